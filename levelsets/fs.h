@@ -1,0 +1,44 @@
+// The kernel services the switch run needs, one implementation per platform
+// (fs_posix.cpp, fs_win.cpp). Failures are converted to EInOutError right at
+// the failing call, carrying the system's error code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace levelswap::fs {
+
+// The platform's path separator: '\\' on Windows, '/' elsewhere. Doubled
+// separators (after a drive root or "/") are read as one on both.
+extern const char kPathSeparator;
+
+// The full path of the process's current folder. Raises EInOutError when the
+// platform cannot report it (for instance when it has been deleted).
+std::string CurrentFolder();
+
+// An open file, for reading only.
+using FileHandle = std::intptr_t;
+
+// Opens an existing file for reading while letting others only read it. The
+// whole path is used, never a cut one. Fails when the file or a folder on its
+// path is missing, when a folder stands in its place, and on Windows when
+// another process holds it open for writing.
+FileHandle OpenForReading(const std::string& path);
+
+// Up to size next bytes of the file; 0 at its end.
+std::size_t Read(FileHandle file, char* buffer, std::size_t size);
+
+// Closes the file; raises when the system reports the close failed.
+void Close(FileHandle file);
+
+// Closes the file on a road that is already failing; errors are dropped.
+void CloseQuietly(FileHandle file) noexcept;
+
+// Renames the entry from (a folder or a file) to the name to, both relative
+// to the current folder, in one operation. Returns false and changes nothing
+// when from does not exist or anything at all stands at to: an existing
+// entry is never replaced.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
+}  // namespace levelswap::fs

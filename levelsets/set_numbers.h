@@ -1,0 +1,29 @@
+// Set numbers and the integer text they are written in.
+//
+// Only truly portable code goes in this file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace levelswap {
+
+using SetNumber = std::uint8_t;
+
+// Integer text: leading spaces, then decimal with an optional sign or
+// hexadecimal after "$", "x", "X", "0x" or "0X", in exact 32-bit range, and
+// nothing after it. The text ends at its first NUL byte. Raises EConvertError
+// "'<text>' is not a valid integer value" for anything else.
+std::int32_t IntegerFromText(std::string_view text);
+
+// The low 8 bits of IntegerFromText: -1 names set 255, 256 names set 0.
+SetNumber SetNumberFromText(std::string_view text);
+
+// "Lev" followed by the number in decimal: Lev0 ... Lev255.
+std::string SetFolderName(SetNumber set);
+
+// The name of the active set folder.
+inline constexpr const char* kActiveSetFolder = "Lev";
+
+}  // namespace levelswap

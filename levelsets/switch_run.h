@@ -1,0 +1,57 @@
+// The switch run: parks the active set folder Lev under its own set number
+// and makes the wanted set's folder the new Lev.
+//
+// Only truly portable code goes in this file.
+#pragma once
+
+#include <string>
+
+namespace levelswap {
+
+// Exit codes of the process.
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitAfterErrorReport = 1;
+inline constexpr int kExitAfterFailureMessage = 11;
+
+// Everything the run needs from outside. The programs pass the real system;
+// tests pass a fake folder with scripted answers.
+class World {
+ public:
+  virtual ~World() = default;
+
+  // The wanted-set text from the command line; "" when there is none.
+  virtual std::string FirstArgument() = 0;
+
+  // Asks for the wanted set; the field's text on OK, initialText otherwise.
+  virtual std::string ShowSetPrompt(const std::string& caption,
+                                    const std::string& prompt,
+                                    const std::string& initialText) = 0;
+
+  // The full path of the current folder; raises when it cannot be read.
+  virtual std::string CurrentFolder() = 0;
+
+  // Line 1 of the set marker file at path; raises EInOutError.
+  virtual std::string ReadMarkerLine(const std::string& path) = 0;
+
+  // Renames without ever replacing; false when nothing was renamed.
+  virtual bool RenameNoReplace(const std::string& from, const std::string& to) = 0;
+
+  // Tells the user a phase failed; returns once dismissed.
+  virtual void ShowFailureMessage(const std::string& text) = 0;
+
+  // Path separator of the system the paths belong to.
+  virtual char PathSeparator() const = 0;
+};
+
+// The path of the active set's marker file below folder. A plain join: at a
+// drive root or "/" the separator doubles, which the platforms read as one.
+std::string MarkerPath(const std::string& folder, char separator);
+
+// One whole run. Returns kExitNormal or, after the failure message,
+// kExitAfterFailureMessage. A failure outside the two guarded phases (above
+// all a wanted-set text that is not integer text) escapes to the caller.
+// Whenever the run fails after parking Lev, it first renames the parked
+// folder back to Lev, so the game is never left without an active set.
+int RunSwitch(World& world);
+
+}  // namespace levelswap
