@@ -20,6 +20,12 @@ std::string ShowSetPrompt(const std::string& caption, const std::string& prompt,
 
 void ShowFailureMessage(const std::string& text) { std::cerr << text << "\n"; }
 
+void ShowErrorReportBox(const std::string& title, const std::string& text) {
+  std::cerr << title << "\n" << text << "\n";
+}
+
+void ReleaseWindows() {}
+
 void InstallErrorHandling() {}
 
 void ReportUncaughtError(std::exception_ptr error) {

@@ -1,0 +1,17 @@
+// The application title: what the failure message and the taskbar button are
+// labelled with.
+//
+// Only truly portable code goes in this file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace levelswap::ui {
+
+// The executable's file name after its last separator ('\\' or '/'), cut
+// before its first dot, with every character after the first turned to lower
+// case: "C:\\Games\\SWAP.SET.EXE" gives "Swap", "LevelSwap.exe" "Levelswap".
+std::string ApplicationTitle(std::string_view executablePath);
+
+}  // namespace levelswap::ui
