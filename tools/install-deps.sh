@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what building and testing levelswap needs, on Debian, as root (or
+# through sudo). Installs only what is missing, so a second run is quick.
+set -euo pipefail
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+
+packages=(
+  cmake g++ make libgtest-dev              # native build and unit tests
+  libfltk1.3-dev                           # the Linux windows
+  g++-mingw-w64-i686 binutils-mingw-w64-i686  # LevelSwap.exe
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # its 64-bit test twin
+  xvfb xdotool x11-utils                   # window tests on a virtual display
+  wine wine32:i386 wine64                  # LevelSwap.exe under Wine
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  # 32-bit Wine comes from the i386 architecture.
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+  fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
