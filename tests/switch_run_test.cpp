@@ -2,56 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "errors.h"
+#include "folder_layout.h"
 
 namespace levelswap {
 namespace {
 
-// An in-memory working folder: each entry is a set folder with the first
-// line of its marker file, a set folder without one, or a plain file.
-struct Entry {
-  enum Kind { kFolder, kFolderWithoutMarker, kFile } kind = kFolder;
-  std::string markerLine;
-};
-using Folder = std::map<std::string, Entry>;
+using testing::Canonical;
+using testing::Entry;
+using testing::FormatLayout;
+using testing::ParseLayout;
+using Folder = testing::Layout;
 
-// Written like "Lev:1 Lev2:2 Lev3=file Lev4:-" for readable tables.
-Folder ParseFolder(const std::string& text) {
-  Folder folder;
-  std::istringstream words(text);
-  for (std::string word; words >> word;) {
-    if (const auto eq = word.find("=file"); eq != std::string::npos) {
-      folder[word.substr(0, eq)] = {Entry::kFile, ""};
-    } else {
-      const auto colon = word.find(':');
-      const std::string line = word.substr(colon + 1);
-      folder[word.substr(0, colon)] =
-          line == "-" ? Entry{Entry::kFolderWithoutMarker, ""} : Entry{Entry::kFolder, line};
-    }
-  }
-  return folder;
-}
-
-std::string FormatFolder(const Folder& folder) {
-  std::string text;
-  for (const auto& [name, entry] : folder) {
-    if (!text.empty()) text += ' ';
-    switch (entry.kind) {
-      case Entry::kFile: text += name + "=file"; break;
-      case Entry::kFolderWithoutMarker: text += name + ":-"; break;
-      case Entry::kFolder: text += name + ":" + entry.markerLine; break;
-    }
-  }
-  return text;
-}
-
+// An in-memory working folder with scripted answers and failures.
 class FakeWorld final : public World {
  public:
   FakeWorld(Folder folder, std::string firstArgument)
@@ -109,7 +77,7 @@ class FakeWorld final : public World {
 
   void ShowFailureMessage(const std::string& text) override {
     failureMessages.push_back(text);
-    folderWhenFailureShown = FormatFolder(folder_);
+    folderWhenFailureShown = FormatLayout(folder_);
   }
 
   char PathSeparator() const override { return '/'; }
@@ -179,7 +147,7 @@ class SwitchRun : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(SwitchRun, EndsAsTheTableSays) {
   const Scenario& s = GetParam();
-  FakeWorld world(ParseFolder(s.before), s.argument);
+  FakeWorld world(ParseLayout(s.before), s.argument);
   world.promptAnswer = s.promptAnswer;
   world.failingRenames = s.failingRenames;
 
@@ -192,8 +160,8 @@ TEST_P(SwitchRun, EndsAsTheTableSays) {
       exitCode = RunSwitch(world);
   }
 
-  const std::string after = FormatFolder(ParseFolder(s.after));
-  EXPECT_EQ(FormatFolder(world.Contents()), after);
+  const std::string after = Canonical(s.after);
+  EXPECT_EQ(FormatLayout(world.Contents()), after);
   EXPECT_EQ(world.promptsShown, std::string(s.argument).empty() ? 1 : 0);
   EXPECT_EQ(world.markerPathRead, "/games/brik/Lev/Levset.xdt");
   if (s.end == End::kFailureMessage) {
@@ -219,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, SwitchRun, ::testing::ValuesIn(kScenarios),
                          });
 
 TEST(SwitchRunBeforeThePhases, UnreadableCurrentFolderStopsBeforeAnythingIsTouched) {
-  FakeWorld world(ParseFolder("Lev:1 Lev2:2"), "2");
+  FakeWorld world(ParseLayout("Lev:1 Lev2:2"), "2");
   world.currentFolderFails = true;
   EXPECT_THROW(RunSwitch(world), EInOutError);
   EXPECT_EQ(world.markerReads, 0);

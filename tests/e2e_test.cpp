@@ -1,0 +1,220 @@
+// One scenario table, run against the real programs in real folders: the
+// native levelswap, and LevelSwap.exe under Wine when the test runner says
+// where to find it (LEVELSWAP_WINE, LEVELSWAP_WINDOWS_BUILD).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "folder_layout.h"
+#include "temp_folder.h"
+
+namespace levelswap {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Canonical;
+using testing::Entry;
+using testing::Layout;
+using testing::TempFolder;
+
+// Each set folder also holds a file of levels named after the folder it
+// started in, so a test can tell that contents moved with their folder.
+constexpr const char* kLevelsFile = "levels.dat";
+
+void MakeLayout(const fs::path& folder, const std::string& text) {
+  for (const auto& [name, entry] : testing::ParseLayout(text)) {
+    const fs::path path = folder / name;
+    if (entry.kind == Entry::kFile) {
+      std::ofstream(path) << "a file named " << name;
+      continue;
+    }
+    fs::create_directory(path);
+    std::ofstream(path / kLevelsFile) << "levels of " << name;
+    if (entry.kind == Entry::kFolder) {
+      std::ofstream(path / "Levset.xdt", std::ios::binary) << entry.markerLine << "\r\n";
+    }
+  }
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Layout ReadLayout(const fs::path& folder) {
+  Layout layout;
+  for (const auto& item : fs::directory_iterator(folder)) {
+    const std::string name = item.path().filename().string();
+    if (!item.is_directory()) {
+      layout[name] = {Entry::kFile, ""};
+    } else if (fs::exists(item.path() / "Levset.xdt")) {
+      std::string line = ReadFile(item.path() / "Levset.xdt");
+      layout[name] = {Entry::kFolder, line.substr(0, line.find('\r'))};
+    } else {
+      layout[name] = {Entry::kFolderWithoutMarker, ""};
+    }
+  }
+  return layout;
+}
+
+// The folder that holds this marker line before the run.
+std::string OriginOf(const std::string& markerLine, const std::string& before) {
+  for (const auto& [name, entry] : testing::ParseLayout(before)) {
+    if (entry.kind == Entry::kFolder && entry.markerLine == markerLine) return name;
+  }
+  return "";
+}
+
+struct Scenario {
+  const char* name;
+  const char* before;
+  std::vector<std::string> arguments;
+  int exitCode;
+  const char* after;
+  bool showsWindow;  // a failure message or an error report comes up
+};
+
+const Scenario kScenarios[] = {
+    {"switches", "Lev:1 Lev2:2 Lev3:3", {"2"}, 0, "Lev1:1 Lev:2 Lev3:3", false},
+    {"same set goes out and back", "Lev:1 Lev2:2", {"1"}, 0, "Lev:1 Lev2:2", false},
+    {"only the first argument counts", "Lev:1 Lev2:2 Lev3:3", {"2", "3", "x y"}, 0,
+     "Lev1:1 Lev:2 Lev3:3", false},
+    {"blanks inside the argument", "Lev:1 Lev2:2", {"  2"}, 0, "Lev1:1 Lev:2", false},
+    {"empty argument is passed over", "Lev:1 Lev2:2 Lev3:3", {"", "3"}, 0,
+     "Lev1:1 Lev2:2 Lev:3", false},
+    {"hexadecimal", "Lev:1 Lev31:31", {"$1F"}, 0, "Lev1:1 Lev:31", false},
+    {"minus one is set 255", "Lev:1 Lev255:255", {"-1"}, 0, "Lev1:1 Lev:255", false},
+    {"marker number wraps", "Lev:300 Lev2:2", {"2"}, 0, "Lev44:300 Lev:2", false},
+    {"wanted entry is a file", "Lev:1 Lev2=file", {"2"}, 0, "Lev1:1 Lev=file", false},
+    {"no Lev", "Lev1:1 Lev2:2", {"2"}, 11, "Lev1:1 Lev2:2", true},
+    {"Lev without marker", "Lev:- Lev2:2", {"2"}, 11, "Lev:- Lev2:2", true},
+    {"marker is no number", "Lev:x Lev2:2", {"2"}, 11, "Lev:x Lev2:2", true},
+    {"parking name taken by an empty folder", "Lev:1 Lev1:- Lev2:2", {"2"}, 11,
+     "Lev:1 Lev1:- Lev2:2", true},
+    {"parking name taken by a file", "Lev:1 Lev1=file Lev2:2", {"2"}, 11,
+     "Lev:1 Lev1=file Lev2:2", true},
+    {"wanted set missing puts Lev back", "Lev:1 Lev2:2", {"5"}, 11, "Lev:1 Lev2:2", true},
+    {"no number puts Lev back", "Lev:1 Lev2:2", {"abc"}, 1, "Lev:1 Lev2:2", true},
+};
+
+// How to start one of the two programs; empty when it is not at hand.
+struct Program {
+  std::vector<std::string> command;
+  std::string missing;  // why it cannot be run
+  bool windows = false;
+};
+
+Program NativeProgram() { return {{LEVELSWAP_PROGRAM}, "", false}; }
+
+Program WindowsProgram() {
+  const char* wine = std::getenv("LEVELSWAP_WINE");
+  const char* build = std::getenv("LEVELSWAP_WINDOWS_BUILD");
+  if (!wine || !build) {
+    return {{}, "LEVELSWAP_WINE and LEVELSWAP_WINDOWS_BUILD are not set (tests/run_all.sh sets them)", true};
+  }
+  return {{wine, (fs::path(build) / "LevelSwap.exe").string()}, "", true};
+}
+
+testing::ChildResult Run(const Program& program, const std::vector<std::string>& arguments,
+                         const fs::path& folder) {
+  std::vector<std::string> argv = program.command;
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  // Without a display the native program tells its failures on standard
+  // error instead of in a window, so no scenario waits for a person.
+  return testing::RunChild(argv, folder.string(), {"DISPLAY", "WAYLAND_DISPLAY"});
+}
+
+void ExpectScenario(const Program& program, const Scenario& s, const fs::path& folder) {
+  MakeLayout(folder, s.before);
+  const auto result = Run(program, s.arguments, folder);
+  EXPECT_FALSE(result.timedOut) << result.output;
+  EXPECT_EQ(result.exitCode, s.exitCode) << result.output;
+  EXPECT_EQ(FormatLayout(ReadLayout(folder)), Canonical(s.after));
+  // Every set folder still holds its own levels, wherever it now stands.
+  for (const auto& [name, entry] : ReadLayout(folder)) {
+    if (entry.kind != Entry::kFolder) continue;
+    EXPECT_EQ(ReadFile(folder / name / kLevelsFile),
+              "levels of " + OriginOf(entry.markerLine, s.before))
+        << name;
+  }
+}
+
+using testing::FormatLayout;
+
+class EndToEnd : public ::testing::TestWithParam<std::tuple<Scenario, bool>> {
+ protected:
+  Program ProgramUnderTest() const {
+    return std::get<1>(GetParam()) ? WindowsProgram() : NativeProgram();
+  }
+};
+
+TEST_P(EndToEnd, WorkingFolderAndExitCodeAreAsExpected) {
+  const Scenario& scenario = std::get<0>(GetParam());
+  const Program program = ProgramUnderTest();
+  if (!program.missing.empty()) GTEST_SKIP() << program.missing;
+  TempFolder game;
+  ExpectScenario(program, scenario, game.Path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EndToEnd, ::testing::Combine(::testing::ValuesIn(kScenarios), ::testing::Bool()),
+    [](const auto& info) {
+      std::string name = std::string(std::get<1>(info.param) ? "windows_" : "linux_") +
+                         std::get<0>(info.param).name;
+      for (char& c : name) {
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+// A working folder deeper than 244 characters, so the marker path passes
+// 259: it is used whole, never cut. Linux opens it and switches. Windows'
+// 8-bit file calls refuse a path past 259 characters, which is an open
+// failure like any other: nothing changes. (Wine cannot start a program in a
+// folder past 259 characters at all, so there the folder's Windows path, "Z:"
+// and the Linux path, is made 250 long.)
+TEST(EndToEndPlaces, DeepWorkingFolder) {
+  for (const Program& program : {NativeProgram(), WindowsProgram()}) {
+    if (!program.missing.empty()) continue;
+    SCOPED_TRACE(program.windows ? "windows" : "linux");
+    TempFolder top;
+    const std::size_t length = program.windows ? 250 - 2 : 300;
+    fs::path deep = top.Path();
+    while (deep.string().size() + 41 < length) deep /= std::string(40, 'd');
+    deep /= std::string(length - deep.string().size() - 1, 'e');
+    ASSERT_EQ(deep.string().size(), length);
+    fs::create_directories(deep);
+    const Scenario opened{"deep", "Lev:1 Lev2:2", {"2"}, 0, "Lev1:1 Lev:2", false};
+    const Scenario refused{"deep", "Lev:1 Lev2:2", {"2"}, 11, "Lev:1 Lev2:2", true};
+    ExpectScenario(program, program.windows ? refused : opened, deep);
+  }
+}
+
+// The root of a drive: the current folder ends in a backslash, so the marker
+// path holds two in a row, which Windows reads as one.
+TEST(EndToEndPlaces, RootOfAWineDrive) {
+  const Program program = WindowsProgram();
+  if (!program.missing.empty()) GTEST_SKIP() << program.missing;
+  const char* prefix = std::getenv("WINEPREFIX");
+  ASSERT_NE(prefix, nullptr) << "WINEPREFIX names the tests' Wine prefix";
+  TempFolder game;
+  const fs::path drive = fs::path(prefix) / "dosdevices" / "y:";
+  fs::remove(drive);
+  fs::create_directory_symlink(game.Path(), drive);
+
+  const auto where = testing::RunChild({program.command[0], "cmd", "/c", "cd"},
+                                       game.Path().string());
+  EXPECT_EQ(where.output.substr(0, 3), "Y:\\") << "Wine did not start in the drive root";
+  ExpectScenario(program, {"root", "Lev:1 Lev2:2", {"2"}, 0, "Lev1:1 Lev:2", false},
+                 game.Path());
+  fs::remove(drive);
+}
+
+}  // namespace
+}  // namespace levelswap
