@@ -103,6 +103,8 @@ const Scenario kScenarios[] = {
     {"no number puts Lev back", "Lev:1 Lev2:2", {"abc"}, 1, "Lev:1 Lev2:2", true},
 };
 
+void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
+
 // How to start one of the two programs; empty when it is not at hand.
 struct Program {
   std::vector<std::string> command;

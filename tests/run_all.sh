@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
+bash tools/install-deps.sh
+
 # LevelSwap.exe is a 32-bit program. Some kernels (certain virtual machines)
 # cannot run 32-bit code at all, and 32-bit Wine with them; there its 64-bit
 # twin, built from the same sources, is what runs under Wine.
