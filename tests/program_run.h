@@ -18,9 +18,9 @@ using namespace std::chrono_literals;
 
 struct Launch {
   std::vector<std::string> arguments;  // the program's path first
-  std::filesystem::path folder;
+  std::filesystem::path folder = {};
   // Variables to set, or with nullopt to remove, on top of the test's own.
-  std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment = {};
   // Standard input, output and error on a new pseudo terminal; otherwise
   // input from /dev/null and standard error collected.
   bool onTerminal = false;
