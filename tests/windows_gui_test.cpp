@@ -85,6 +85,7 @@ TEST_F(WindowsOnX, SetPromptAnswersWithTheFieldOnOkAndWithTheInitialTextOtherwis
       {"OK confirms", {"type 2", "click OK"}, 0, "2"},
       {"OK is next in the tab order", {"type 2", "key Tab", "key space"}, 0, "2"},
       {"Cancel is after OK in the tab order", {"type 2", "key Tab Tab", "key space"}, 0, "0"},
+      {"Enter on Cancel cancels", {"type 2", "key Tab Tab", "key Return"}, 0, "0"},
       {"Cancel cancels", {"type 2", "click Cancel"}, 0, "0"},
       {"Escape cancels", {"type 2", "key Escape"}, 0, "0"},
       {"the close button cancels", {"type 2", "close"}, 0, "0"},

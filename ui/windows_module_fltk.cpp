@@ -111,6 +111,23 @@ class StopIcon : public Fl_Widget {
   }
 };
 
+// Cancel answers Enter, as Space, while it has the focus; a plain FLTK button
+// lets Enter through to the default button.
+class CancelButton : public Fl_Button {
+ public:
+  using Fl_Button::Fl_Button;
+
+ private:
+  int handle(int event) override {
+    const bool enter = Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
+    if (event == FL_KEYBOARD && Fl::focus() == this && enter) {
+      do_callback();
+      return 1;
+    }
+    return Fl_Button::handle(event);
+  }
+};
+
 struct SetPromptState {
   Fl_Input* field = nullptr;
   bool confirmed = false;
@@ -136,7 +153,7 @@ LevelswapWindowResult ShowSetPrompt(const char* caption, const char* prompt,
     static_cast<SetPromptState*>(data)->confirmed = true;
     button->window()->hide();
   }, &state);
-  auto* cancel = new Fl_Button(du.X(92), du.Y(41), du.X(50), du.Y(14), "Cancel");
+  auto* cancel = new CancelButton(du.X(92), du.Y(41), du.X(50), du.Y(14), "Cancel");
   cancel->callback(HideWindowOf);
   window.end();
 
