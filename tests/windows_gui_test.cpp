@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kPromptTitle = "Brik level change";
 
-// Set prompt's size in dialog units, and its buttons' centres.
+// The set prompt's client area in dialog units.
 constexpr int kPromptWidthUnits = 180;
 constexpr int kPromptHeightUnits = 63;
 
