@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "folder_layout.h"
+#include "program_run.h"
 #include "temp_folder.h"
 
 namespace levelswap {
@@ -106,15 +106,15 @@ const Scenario kScenarios[] = {
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
 
 // How to start one of the two programs; empty when it is not at hand.
-struct Program {
+struct ProgramUnderTest {
   std::vector<std::string> command;
   std::string missing;  // why it cannot be run
   bool windows = false;
 };
 
-Program NativeProgram() { return {{LEVELSWAP_PROGRAM}, "", false}; }
+ProgramUnderTest NativeProgram() { return {{LEVELSWAP_PROGRAM}, "", false}; }
 
-Program WindowsProgram() {
+ProgramUnderTest WindowsProgram() {
   const char* wine = std::getenv("LEVELSWAP_WINE");
   const char* build = std::getenv("LEVELSWAP_WINDOWS_BUILD");
   if (!wine || !build) {
@@ -123,20 +123,24 @@ Program WindowsProgram() {
   return {{wine, (fs::path(build) / "LevelSwap.exe").string()}, "", true};
 }
 
-testing::ChildResult Run(const Program& program, const std::vector<std::string>& arguments,
-                         const fs::path& folder) {
-  std::vector<std::string> argv = program.command;
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
+// Runs the program to its end; its exit code, and what it wrote in output.
+int Run(const ProgramUnderTest& program, const std::vector<std::string>& arguments,
+        const fs::path& folder, std::string& output) {
+  testing::Launch launch{program.command, folder};
+  launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
   // Without a display the native program tells its failures on standard
   // error instead of in a window, so no scenario waits for a person.
-  return testing::RunChild(argv, folder.string(), {"DISPLAY", "WAYLAND_DISPLAY"});
+  launch.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+  testing::Program running(launch);
+  const int exitCode = running.Wait(std::chrono::seconds(60));
+  output = running.Output();
+  return exitCode;
 }
 
-void ExpectScenario(const Program& program, const Scenario& s, const fs::path& folder) {
+void ExpectScenario(const ProgramUnderTest& program, const Scenario& s, const fs::path& folder) {
   MakeLayout(folder, s.before);
-  const auto result = Run(program, s.arguments, folder);
-  EXPECT_FALSE(result.timedOut) << result.output;
-  EXPECT_EQ(result.exitCode, s.exitCode) << result.output;
+  std::string output;
+  EXPECT_EQ(Run(program, s.arguments, folder, output), s.exitCode) << output;
   EXPECT_EQ(FormatLayout(ReadLayout(folder)), Canonical(s.after));
   // Every set folder still holds its own levels, wherever it now stands.
   for (const auto& [name, entry] : ReadLayout(folder)) {
@@ -151,14 +155,14 @@ using testing::FormatLayout;
 
 class EndToEnd : public ::testing::TestWithParam<std::tuple<Scenario, bool>> {
  protected:
-  Program ProgramUnderTest() const {
+  ProgramUnderTest Chosen() const {
     return std::get<1>(GetParam()) ? WindowsProgram() : NativeProgram();
   }
 };
 
 TEST_P(EndToEnd, WorkingFolderAndExitCodeAreAsExpected) {
   const Scenario& scenario = std::get<0>(GetParam());
-  const Program program = ProgramUnderTest();
+  const ProgramUnderTest program = Chosen();
   if (!program.missing.empty()) GTEST_SKIP() << program.missing;
   TempFolder game;
   ExpectScenario(program, scenario, game.Path());
@@ -182,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 // folder past 259 characters at all, so there the folder's Windows path, "Z:"
 // and the Linux path, is made 250 long.)
 TEST(EndToEndPlaces, DeepWorkingFolder) {
-  for (const Program& program : {NativeProgram(), WindowsProgram()}) {
+  for (const ProgramUnderTest& program : {NativeProgram(), WindowsProgram()}) {
     if (!program.missing.empty()) continue;
     SCOPED_TRACE(program.windows ? "windows" : "linux");
     TempFolder top;
@@ -201,7 +205,7 @@ TEST(EndToEndPlaces, DeepWorkingFolder) {
 // The root of a drive: the current folder ends in a backslash, so the marker
 // path holds two in a row, which Windows reads as one.
 TEST(EndToEndPlaces, RootOfAWineDrive) {
-  const Program program = WindowsProgram();
+  const ProgramUnderTest program = WindowsProgram();
   if (!program.missing.empty()) GTEST_SKIP() << program.missing;
   const char* prefix = std::getenv("WINEPREFIX");
   ASSERT_NE(prefix, nullptr) << "WINEPREFIX names the tests' Wine prefix";
@@ -210,9 +214,9 @@ TEST(EndToEndPlaces, RootOfAWineDrive) {
   fs::remove(drive);
   fs::create_directory_symlink(game.Path(), drive);
 
-  const auto where = testing::RunChild({program.command[0], "cmd", "/c", "cd"},
-                                       game.Path().string());
-  EXPECT_EQ(where.output.substr(0, 3), "Y:\\") << "Wine did not start in the drive root";
+  testing::Program where({{program.command[0], "cmd", "/c", "cd"}, game.Path()});
+  where.Wait();
+  EXPECT_EQ(where.Output().substr(0, 3), "Y:\\") << "Wine did not start in the drive root";
   ExpectScenario(program, {"root", "Lev:1 Lev2:2", {"2"}, 0, "Lev1:1 Lev:2", false},
                  game.Path());
   fs::remove(drive);
