@@ -1,7 +1,7 @@
 // Reads the uncaught-error report of a Windows program running under the
 // same Wine and dismisses it. Waits up to 20 s for a visible window titled
-// "Application Error", writes its title, a line feed and its text to
-// standard output, then closes it the way its argument names: ok (clicks
+// "Application Error", writes its title and its text to standard output,
+// each followed by a line feed, then closes it the way its argument names: ok (clicks
 // the button), enter, escape (keys sent to the focused button) or close
 // (WM_CLOSE). Ends with 0 when it found a box, 2 when none appeared.
 #include <cstring>
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   BoxParts parts;
   EnumChildWindows(box, NoteChild, reinterpret_cast<LPARAM>(&parts));
   // Written raw: the C runtime's text mode would turn "\n" into "\r\n".
-  const std::string shown = TextOf(box) + "\n" + parts.text;
+  const std::string shown = TextOf(box) + "\n" + parts.text + "\n";
   DWORD written;
   WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), shown.data(), shown.size(), &written, nullptr);
   return argc > 1 && Dismiss(box, parts.button, argv[1]) ? 0 : 3;
