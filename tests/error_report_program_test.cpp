@@ -3,6 +3,7 @@
 // LevelSwap.exe shows it in a message box under Wine, read by report_reader.
 // fault_program shows that faults are reported like errors.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,19 +50,40 @@ class Child {
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
 
+  // Waits for the program itself, not for the end of its output: a process
+  // it starts may hold the pipe open long after (Wine's desktop process,
+  // started by the first program to show a window in a new prefix).
   Finished Finish() {
     std::string output;
-    char buffer[4096];
-    for (ssize_t got; (got = read(output_, buffer, sizeof buffer)) > 0;) output.append(buffer, got);
-    close(output_);
     int status = 0;
-    waitpid(pid_, &status, 0);
+    bool exited = false;
+    for (bool open = true; open && !exited;) {
+      if (Ready(50)) open = ReadSome(output);
+      exited = waitpid(pid_, &status, WNOHANG) == pid_;
+    }
+    if (!exited) waitpid(pid_, &status, 0);
+    while (Ready(0) && ReadSome(output)) {
+    }
+    close(output_);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), output};
   }
 
   void Kill() { kill(pid_, SIGKILL); }
 
  private:
+  bool Ready(int milliseconds) {
+    pollfd output{output_, POLLIN, 0};
+    return poll(&output, 1, milliseconds) > 0;
+  }
+
+  // False at the end of the output.
+  bool ReadSome(std::string& output) {
+    char buffer[4096];
+    const ssize_t got = read(output_, buffer, sizeof buffer);
+    if (got > 0) output.append(buffer, got);
+    return got > 0;
+  }
+
   [[noreturn]] static void RunInChild(const std::vector<std::string>& argv, const fs::path& folder,
                                       bool keepDisplay, int output) {
     const int input = open("/dev/null", O_RDONLY);
@@ -235,6 +257,11 @@ class WindowsErrorReport : public ::testing::Test {
     }
     wine_ = wine;
     build_ = build;
+    // Before the program and the reader start side by side.
+    ASSERT_EQ(Child({wine_, (build_ / "report_reader.exe").string(), "desktop"}, ".", true)
+                  .Finish()
+                  .exitCode,
+              0);
   }
 
   struct BoxRun {

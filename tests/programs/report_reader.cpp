@@ -1,9 +1,11 @@
 // Reads the uncaught-error report of a Windows program running under the
-// same Wine and dismisses it. Waits up to 20 s for a visible window titled
-// "Application Error", writes its title and its text to standard output,
-// each followed by a line feed, then closes it the way its argument names: ok (clicks
-// the button), enter, escape (keys sent to the focused button) or close
+// same Wine and dismisses it. Waits up to 60 s (the first window in a new
+// Wine prefix is slow to come) for a visible window titled "Application
+// Error", writes its title and its text to standard output, each followed by
+// a line feed, then closes it the way its argument names: ok (clicks the
+// button), enter, escape (keys sent to the focused button) or close
 // (WM_CLOSE). Ends with 0 when it found a box, 2 when none appeared.
+// With the argument desktop it only makes sure Wine's desktop is up.
 #include <cstring>
 #include <string>
 
@@ -14,7 +16,7 @@ namespace {
 constexpr char kTitle[] = "Application Error";
 
 HWND WaitForBox() {
-  for (int tries = 0; tries < 400; ++tries) {
+  for (int tries = 0; tries < 1200; ++tries) {
     const HWND box = FindWindowA(nullptr, kTitle);
     if (box != nullptr && IsWindowVisible(box)) return box;
     Sleep(50);
@@ -60,6 +62,10 @@ bool Dismiss(HWND box, HWND button, const char* how) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Wine starts its desktop process on first use and waits for it here. Two
+  // programs doing that at once in a new prefix can end up on different
+  // desktops, where the reader would never find the box.
+  if (argc > 1 && std::strcmp(argv[1], "desktop") == 0) return GetDesktopWindow() ? 0 : 2;
   const HWND box = WaitForBox();
   if (box == nullptr) return 2;
   BoxParts parts;
