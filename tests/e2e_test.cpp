@@ -129,8 +129,10 @@ int Run(const ProgramUnderTest& program, const std::vector<std::string>& argumen
   testing::Launch launch{program.command, folder};
   launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
   // Without a display the native program tells its failures on standard
-  // error instead of in a window, so no scenario waits for a person.
-  launch.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+  // error instead of in a window, so no scenario waits for a person. Wine
+  // keeps the display: its desktop, shared by every later Wine program,
+  // comes up with the first one and needs it.
+  if (!program.windows) launch.environment = {{"DISPLAY", std::nullopt}};
   testing::Program running(launch);
   const int exitCode = running.Wait(std::chrono::seconds(60));
   output = running.Output();

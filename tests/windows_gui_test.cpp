@@ -106,6 +106,12 @@ TEST_F(WindowsOnX, SetPromptAnswersWithTheFieldOnOkAndWithTheInitialTextOtherwis
         {"OK", At(layout.X(38 + 25), layout.Y(41 + 7))},
         {"Cancel", At(layout.X(92 + 25), layout.Y(41 + 7))}};
     for (const auto& step : c.steps) Do(window, WithButtons(step, buttons));
+    if (c.exitCode == 1) {
+      // The empty text is no number: the error report comes up over the run.
+      const std::string report = WaitForWindow("Application Error");
+      ASSERT_NE(report, "") << program.Output();
+      Do(report, "key Return");
+    }
     EXPECT_EQ(program.Wait(), c.exitCode) << program.Output();
     if (c.activeSet) {
       EXPECT_EQ(game.ActiveSet(), c.activeSet);
