@@ -14,13 +14,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "folder_tree.h"
 #include "program_run.h"
 #include "temp_folder.h"
 
@@ -28,7 +28,12 @@ namespace levelswap {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kSubfolder;
+using testing::ReadTree;
+using testing::Renamed;
 using testing::TempFolder;
+using testing::Tree;
+using testing::WriteTree;
 
 // ---------------------------------------------------------------------------
 // The model.
@@ -68,17 +73,6 @@ std::optional<std::string> ModelSetFolder(const std::string& text) {
   return "Lev" + std::to_string(static_cast<std::uint64_t>(*value) & 0xFF);
 }
 
-// A working folder as the generator made it: each top-level entry's name and,
-// for a folder, its files (relative path -> bytes); "/" marks a subfolder.
-struct Entry {
-  bool isFile = false;
-  std::string fileBytes;
-  std::map<std::string, std::string> files;
-};
-using Folder = std::map<std::string, Entry>;
-
-constexpr const char* kSubfolder = "/";
-
 struct Outcome {
   int exitCode;
   std::map<std::string, std::string> renamed;  // top-level names: new name -> old name
@@ -86,7 +80,7 @@ struct Outcome {
 
 // One run of the program in folder with the given arguments, no display and
 // no terminal, as the README tells it.
-Outcome ModelRun(const Folder& folder, const std::vector<std::string>& arguments) {
+Outcome ModelRun(const Tree& folder, const std::vector<std::string>& arguments) {
   std::optional<std::string> wantedText;
   for (const auto& argument : arguments) {
     if (!argument.empty()) {
@@ -97,10 +91,8 @@ Outcome ModelRun(const Folder& folder, const std::vector<std::string>& arguments
   // The set prompt can be asked neither in a window nor on a terminal.
   if (!wantedText) return {1, {}};
 
-  const auto lev = folder.find("Lev");
-  if (lev == folder.end() || lev->second.isFile) return {11, {}};
-  const auto marker = lev->second.files.find("Levset.xdt");
-  if (marker == lev->second.files.end() || marker->second == kSubfolder) return {11, {}};
+  const auto marker = folder.find("Lev/Levset.xdt");
+  if (marker == folder.end() || marker->second == kSubfolder) return {11, {}};
   const std::string& bytes = marker->second;
   const auto parked = ModelSetFolder(bytes.substr(0, bytes.find_first_of("\r\x1a")));
   if (!parked || folder.contains(*parked)) return {11, {}};
@@ -121,20 +113,22 @@ class Generator {
   Generator(std::uint32_t seed, bool caseVariants, bool anyArgumentBytes)
       : random_(seed), caseVariants_(caseVariants), anyArgumentBytes_(anyArgumentBytes) {}
 
-  Folder MakeFolder() {
-    Folder folder;
-    if (Chance(0.9)) folder["Lev"] = Chance(0.03) ? FileEntry() : SetFolder();
+  Tree MakeFolder() {
+    Tree folder;
+    if (Chance(0.9)) Add(folder, "Lev", Chance(0.03) ? kFile : kSetFolder);
     for (int n = Between(0, 4); n > 0; --n) {
-      folder[ParkedName()] = Chance(0.7) ? SetFolder() : Chance(0.5) ? FileEntry() : Entry{};
+      Add(folder, ParkedName(), Chance(0.7) ? kSetFolder : Chance(0.5) ? kFile : kEmptyFolder);
     }
     return folder;
   }
 
   // Often the number of a folder that is there, so that many runs succeed.
-  std::vector<std::string> MakeArguments(const Folder& folder) {
+  std::vector<std::string> MakeArguments(const Tree& folder) {
     std::vector<std::string> present;
-    for (const auto& [name, entry] : folder) {
-      if (name.starts_with("Lev") && name.size() > 3) present.push_back(name.substr(3));
+    for (const auto& [path, bytes] : folder) {
+      if (path.starts_with("Lev") && path.size() > 3 && path.find('/') == std::string::npos) {
+        present.push_back(path.substr(3));
+      }
     }
     std::vector<std::string> arguments;
     for (int n = Chance(0.07) ? 0 : Between(1, 3); n > 0; --n) {
@@ -147,6 +141,27 @@ class Generator {
   }
 
  private:
+  enum Kind { kSetFolder, kFile, kEmptyFolder };
+
+  // A top-level entry; a name already taken keeps what it has.
+  void Add(Tree& folder, const std::string& name, Kind kind) {
+    if (folder.contains(name)) return;
+    if (kind == kFile) {
+      folder[name] = "a file, " + std::to_string(Between(0, 999));
+      return;
+    }
+    folder[name] = kSubfolder;
+    if (kind == kEmptyFolder) return;
+    const double roll = std::uniform_real_distribution(0.0, 1.0)(random_);
+    if (roll < 0.88) folder[name + "/Levset.xdt"] = MarkerBytes();
+    else if (roll < 0.92) folder[name + "/Levset.xdt"] = kSubfolder;
+    folder[name + "/Levels.txt"] = "levels #" + std::to_string(Between(0, 999999));
+    if (Chance(0.3)) {
+      folder[name + "/More"] = kSubfolder;
+      folder[name + "/More/Level1.lev"] = "level " + std::to_string(Between(0, 99));
+    }
+  }
+
   bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
   int Between(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
   template <class T>
@@ -204,19 +219,6 @@ class Generator {
     return std::string{digits[n >> 4], digits[n & 15]};
   }
 
-  Entry FileEntry() { return {true, "a file, " + std::to_string(Between(0, 999)), {}}; }
-
-  Entry SetFolder() {
-    Entry folder;
-    const double roll = std::uniform_real_distribution(0.0, 1.0)(random_);
-    if (roll < 0.88) folder.files["Levset.xdt"] = MarkerBytes();
-    else if (roll < 0.92) folder.files["Levset.xdt"] = kSubfolder;
-    folder.files["Levels.txt"] = "levels #" + std::to_string(Between(0, 999999));
-    if (Chance(0.3)) folder.files["More"] = kSubfolder;
-    if (Chance(0.3)) folder.files["More/Level1.lev"] = "level " + std::to_string(Between(0, 99));
-    return folder;
-  }
-
   std::mt19937 random_;
   bool caseVariants_;
   bool anyArgumentBytes_;
@@ -224,53 +226,6 @@ class Generator {
 
 // ---------------------------------------------------------------------------
 // Real folders.
-
-// Every entry below root, by path relative to it: a file's bytes, or "/".
-using Snapshot = std::map<std::string, std::string>;
-
-void Write(const fs::path& root, const Folder& folder) {
-  for (const auto& [name, entry] : folder) {
-    if (entry.isFile) {
-      std::ofstream(root / name, std::ios::binary) << entry.fileBytes;
-      continue;
-    }
-    fs::create_directory(root / name);
-    for (const auto& [path, bytes] : entry.files) {
-      fs::create_directories((root / name / path).parent_path());
-      if (bytes == kSubfolder) fs::create_directories(root / name / path);
-      else std::ofstream(root / name / path, std::ios::binary) << bytes;
-    }
-  }
-}
-
-Snapshot Take(const fs::path& root) {
-  Snapshot snapshot;
-  for (const auto& item : fs::recursive_directory_iterator(root)) {
-    const std::string relative = fs::relative(item.path(), root).generic_string();
-    if (item.is_directory()) {
-      snapshot[relative] = kSubfolder;
-    } else {
-      std::ifstream in(item.path(), std::ios::binary);
-      snapshot[relative] = {std::istreambuf_iterator<char>(in), {}};
-    }
-  }
-  return snapshot;
-}
-
-// The snapshot with its top-level names renamed as the outcome says.
-Snapshot Expected(const Snapshot& before, const Outcome& outcome) {
-  std::map<std::string, std::string> newNameOf;
-  for (const auto& [newName, oldName] : outcome.renamed) newNameOf[oldName] = newName;
-  Snapshot after;
-  for (const auto& [path, bytes] : before) {
-    const std::size_t slash = path.find('/');
-    const std::string top = path.substr(0, slash);
-    const auto renamed = newNameOf.find(top);
-    after[(renamed == newNameOf.end() ? top : renamed->second) +
-          (slash == std::string::npos ? "" : path.substr(slash))] = bytes;
-  }
-  return after;
-}
 
 std::string Escaped(const std::string& bytes) {
   std::string text;
@@ -285,7 +240,7 @@ std::string Escaped(const std::string& bytes) {
   return text;
 }
 
-std::string Describe(const Snapshot& snapshot, const std::vector<std::string>& arguments) {
+std::string Describe(const Tree& snapshot, const std::vector<std::string>& arguments) {
   std::string text = "arguments:";
   for (const auto& argument : arguments) text += " [" + Escaped(argument) + "]";
   text += "\nfolder:";
@@ -305,7 +260,7 @@ std::uint32_t FromEnvironment(const char* name, std::uint32_t otherwise) {
 // everything held.
 bool RunAndCheck(const std::vector<std::string>& command, const fs::path& root,
                  const std::vector<std::string>& arguments, const Outcome& expected) {
-  const Snapshot before = Take(root);
+  const Tree before = ReadTree(root);
   testing::Launch launch{command, root, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}};
   launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
   testing::Program program(launch);
@@ -314,7 +269,7 @@ bool RunAndCheck(const std::vector<std::string>& command, const fs::path& root,
 
   const std::string described = Describe(before, arguments);
   EXPECT_EQ(exitCode, expected.exitCode) << described << "\noutput:\n" << output;
-  EXPECT_EQ(Take(root), Expected(before, expected)) << described;
+  EXPECT_EQ(ReadTree(root), Renamed(before, expected.renamed)) << described;
   if (expected.exitCode == 11) {
     EXPECT_NE(output.find("An error occured on renaming the files!"), std::string::npos) << output;
   } else if (expected.exitCode == 1) {
@@ -332,12 +287,12 @@ TEST(RandomFolders, NativeProgramFollowsTheModel) {
   for (std::uint32_t seed = firstSeed; seed < firstSeed + cases; ++seed) {
     SCOPED_TRACE("case seed " + std::to_string(seed));
     Generator generator(seed, true, true);
-    const Folder folder = generator.MakeFolder();
+    const Tree folder = generator.MakeFolder();
     const auto arguments = generator.MakeArguments(folder);
     const Outcome expected = ModelRun(folder, arguments);
     ++exitCodes[expected.exitCode];
     TempFolder root;
-    Write(root.Path(), folder);
+    WriteTree(root.Path(), folder);
     if (!RunAndCheck({LEVELSWAP_PROGRAM}, root.Path(), arguments, expected)) return;
   }
   // A generator that stopped reaching one of the ends would test far less.
@@ -361,13 +316,13 @@ TEST(RandomFolders, WindowsProgramFollowsTheModelWhereItSucceeds) {
   for (std::uint32_t seed = firstSeed; run < 25; ++seed) {
     SCOPED_TRACE("case seed " + std::to_string(seed) + " (Windows sample)");
     Generator generator(seed, false, false);
-    const Folder folder = generator.MakeFolder();
+    const Tree folder = generator.MakeFolder();
     const auto arguments = generator.MakeArguments(folder);
     const Outcome expected = ModelRun(folder, arguments);
     if (expected.exitCode != 0) continue;
     ++run;
     TempFolder root;
-    Write(root.Path(), folder);
+    WriteTree(root.Path(), folder);
     if (!RunAndCheck(command, root.Path(), arguments, expected)) return;
   }
 }
