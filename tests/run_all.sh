@@ -53,3 +53,17 @@ wineserver -p
 export LEVELSWAP_WINE="$wine_loader"
 export LEVELSWAP_WINDOWS_BUILD="$root/build/$windows_preset"
 ctest --preset linux "$@"
+
+# A whole run (no arguments) checks more: the native program and its tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, leaving out the
+# window tests (FLTK and X are not instrumented, and they are the slow ones)
+# and the Windows program, which no sanitizer sees; then each fuzzer for
+# LEVELSWAP_FUZZ_SECONDS (20 by default).
+if [ $# -eq 0 ]; then
+  cmake --preset linux-asan >/dev/null
+  cmake --build --preset linux-asan
+  env -u LEVELSWAP_WINE -u LEVELSWAP_WINDOWS_BUILD ctest --preset linux-asan
+  cmake --preset linux-fuzz -DLEVELSWAP_FUZZ_SECONDS="${LEVELSWAP_FUZZ_SECONDS:-20}" >/dev/null
+  cmake --build --preset linux-fuzz
+  ctest --preset linux-fuzz
+fi

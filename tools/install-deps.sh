@@ -13,6 +13,7 @@ packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # its 64-bit test twin
   xvfb xdotool x11-utils                   # window tests on a virtual display
   wine wine32:i386 wine64                  # LevelSwap.exe under Wine
+  clang libclang-rt-14-dev                 # the fuzzers: clang's libFuzzer and sanitizers
 )
 
 missing=()
