@@ -1,11 +1,7 @@
 // Text stand-ins for the windows: they ask and tell on the standard streams.
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
-#include "errors.h"
-#include "process_end.h"
 #include "user_windows.h"
 
 namespace levelswap::ui {
@@ -25,23 +21,5 @@ void ShowErrorReportBox(const std::string& title, const std::string& text) {
 }
 
 void ReleaseWindows() {}
-
-void InstallErrorHandling() {}
-
-void ReportUncaughtError(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    std::cerr << "Application Error\nException " << e.ClassName() << ": " << e.Message() << "\n";
-  } catch (...) {
-    std::cerr << "Application Error\n";
-  }
-  EndProcess(1);
-}
-
-void EndProcess(int exitCode) {
-  std::fflush(nullptr);
-  std::_Exit(exitCode);
-}
 
 }  // namespace levelswap::ui
