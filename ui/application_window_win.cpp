@@ -13,16 +13,25 @@ constexpr char kClassName[] = "TApplication";
 HWND g_window = nullptr;
 
 // Closing the taskbar button (which belongs to this window) closes the
-// dialog that is up instead, the same as its own close button would.
+// dialog that is up instead, the same as its own close button would. Its
+// dialog is the popup last active; Wine does not answer GW_ENABLEDPOPUP.
 void OnClose(HWND window) {
-  if (const HWND dialog = GetWindow(window, GW_ENABLEDPOPUP)) {
-    PostMessageA(dialog, WM_CLOSE, 0, 0);
-  }
+  const HWND dialog = GetLastActivePopup(window);
+  if (dialog != window) PostMessageA(dialog, WM_CLOSE, 0, 0);
+}
+
+// The taskbar's Close comes as SC_CLOSE, which the default handling drops
+// while a dialog has this window disabled.
+LRESULT OnSysCommand(HWND window, WPARAM command, LPARAM lParam) {
+  if ((command & 0xFFF0) != SC_CLOSE) return DefWindowProcA(window, WM_SYSCOMMAND, command, lParam);
+  OnClose(window);
+  return 0;
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE: OnClose(window); return 0;
+    case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
