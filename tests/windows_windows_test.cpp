@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "temp_folder.h"
+#include "x_map_watch.h"
 
 namespace levelswap {
 namespace {
@@ -396,6 +397,20 @@ TEST_F(WindowsWindows, FailureMessageShowsTheTextAboveOneOkButton) {
   Drive({"wait", "Levelswap", "click", "1"});
   EXPECT_EQ(ExitCode(), 11);
   EXPECT_EQ(ActiveSet(), "1");  // the parked set is back
+}
+
+// The application window (the taskbar button) is up exactly while a window
+// is: hidden when the prompt closes, shown again for the failure message.
+// (The last hide and the process's end look alike from outside.)
+TEST_F(WindowsWindows, ApplicationWindowIsHiddenBetweenTheWindows) {
+  StartLevelSwap();
+  Drive({"wait", kPromptTitle});
+  testing::XMapWatch applicationWindow("Levelswap");
+  ASSERT_TRUE(applicationWindow.Found()) << "no X window of the application window";
+
+  Drive({"wait", kPromptTitle, "type", "5", "click", "1", "wait", "Levelswap", "key", "ESCAPE"});
+  EXPECT_EQ(applicationWindow.ChangesUntilDestroyed(20s), "unmap,map,unmap");
+  EXPECT_EQ(ExitCode(), 11);
 }
 
 class FailureMessageEnding : public WindowsWindows,

@@ -19,7 +19,6 @@ int ModalDialog::Run(const DialogTemplate& dialogTemplate) {
   }
   EnableWindow(owner, FALSE);
   ShowWindow(window_, SW_SHOW);
-  SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus_), TRUE);
 
   WPARAM quitCode = 0;
   const bool quit = !RunMessageLoop(quitCode);
@@ -46,9 +45,12 @@ INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wPara
     auto* dialog = reinterpret_cast<ModalDialog*>(lParam);
     SetWindowLongPtrA(window, DWLP_USER, lParam);
     dialog->window_ = window;
-    dialog->focus_ = dialog->OnInitDialog();
+    const HWND focus = dialog->OnInitDialog();
     dialog->CenterOnScreen();
-    return FALSE;  // Run sets the focus once the dialog is shown
+    // The focus is in place before the dialog shows. The dialog manager
+    // selects all of a field's text as it gives it the focus this way.
+    SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus), TRUE);
+    return FALSE;  // the focus is set
   }
   // Messages that come before WM_INITDIALOG find no dialog yet.
   auto* dialog = reinterpret_cast<ModalDialog*>(GetWindowLongPtrA(window, DWLP_USER));

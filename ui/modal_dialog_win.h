@@ -42,7 +42,6 @@ class ModalDialog {
   bool RunMessageLoop(WPARAM& quitCode);
 
   HWND window_ = nullptr;
-  HWND focus_ = nullptr;
   bool ended_ = false;
   int result_ = IDCANCEL;
 };

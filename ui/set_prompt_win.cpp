@@ -41,7 +41,7 @@ class SetPrompt final : public ModalDialog {
     const HWND field = GetDlgItem(Window(), kFieldId);
     SetWindowTextA(field, answer_.c_str());
     SendMessageA(field, EM_LIMITTEXT, kMostCharacters, 0);
-    return field;  // the focus selects all of its text
+    return field;
   }
 
   void OnOk() override {
