@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -119,10 +120,16 @@ struct Report {
   }
 };
 
-pid_t Spawn(const std::vector<std::string>& command, const fs::path& folder, int outputFd) {
+// Starts command in folder with its output (both streams) going to the file
+// output. Never into a pipe or the test's own streams: the first Wine program
+// of a session starts Wine's services, which inherit them and keep them open,
+// so that whoever reads to their end would wait for ever.
+pid_t Spawn(const std::vector<std::string>& command, const fs::path& folder,
+            const fs::path& output) {
   const pid_t pid = fork();
   if (pid == 0) {
-    if (outputFd >= 0) dup2(outputFd, STDOUT_FILENO);
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(127);
     if (chdir(folder.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
     for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
@@ -131,6 +138,11 @@ pid_t Spawn(const std::vector<std::string>& command, const fs::path& folder, int
     _exit(127);
   }
   return pid;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // The exit code, or nullopt when the process outlived the timeout (and was
@@ -171,7 +183,8 @@ class WindowsWindows : public ::testing::Test {
 
   // Starts LevelSwap.exe with no argument, so it asks for the set.
   void StartLevelSwap() {
-    levelSwap_ = Spawn({wine_, (build_ / "LevelSwap.exe").string()}, game_.Path(), -1);
+    levelSwap_ = Spawn({wine_, (build_ / "LevelSwap.exe").string()}, game_.Path(),
+                       scratch_.Path() / "levelswap.txt");
   }
 
   // LevelSwap.exe's exit code; -1 if it did not end in time.
@@ -185,16 +198,11 @@ class WindowsWindows : public ::testing::Test {
   Report Drive(const std::vector<std::string>& commands) {
     std::vector<std::string> command = {wine_, (build_ / "wine_driver.exe").string()};
     command.insert(command.end(), commands.begin(), commands.end());
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) ADD_FAILURE() << "pipe";
-    const pid_t pid = Spawn(command, game_.Path(), pipeFds[1]);
-    close(pipeFds[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, got);
-    close(pipeFds[0]);
-    const auto code = WaitForExit(pid, 30s);
-    EXPECT_EQ(code, 0) << "driver failed on: " << ::testing::PrintToString(commands);
+    const fs::path outputFile = scratch_.Path() / "driver.txt";
+    const auto code = WaitForExit(Spawn(command, game_.Path(), outputFile), 30s);
+    const std::string output = ReadFile(outputFile);
+    EXPECT_EQ(code, 0) << "driver failed on: " << ::testing::PrintToString(commands) << "\n"
+                       << output;
     Report report;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
@@ -216,6 +224,7 @@ class WindowsWindows : public ::testing::Test {
   std::string wine_;
   fs::path build_;
   testing::TempFolder game_;
+  testing::TempFolder scratch_;  // the programs' output, out of the game's way
   pid_t levelSwap_ = 0;
 };
 

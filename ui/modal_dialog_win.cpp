@@ -9,14 +9,14 @@ namespace levelswap::ui {
 
 int ModalDialog::Run(const DialogTemplate& dialogTemplate) {
   const HWND owner = ApplicationWindow();
+  // Made hidden (the template has no WS_VISIBLE), shown below.
+  if (!CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate.Get(), owner,
+                                  DialogProc, reinterpret_cast<LPARAM>(this))) {
+    RaiseLastWindowError("cannot create a dialog");
+  }
   // Shown while the dialog is up, for the program's taskbar button; it has
   // zero size, so nothing else of it is seen.
   ShowWindow(owner, SW_SHOWNOACTIVATE);
-  if (!CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate.Get(), owner,
-                                  DialogProc, reinterpret_cast<LPARAM>(this))) {
-    ShowWindow(owner, SW_HIDE);
-    RaiseLastWindowError("cannot create a dialog");
-  }
   EnableWindow(owner, FALSE);
   ShowWindow(window_, SW_SHOW);
 

@@ -16,7 +16,9 @@ void RaiseLastWindowError(const char* what) {
 
 void ShowErrorReportBox(const std::string& title, const std::string& text) {
   // Task-modal: every window of the thread stays disabled until it is gone.
-  MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONHAND | MB_TASKMODAL);
+  if (!MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONHAND | MB_TASKMODAL)) {
+    RaiseLastWindowError("cannot show the error report");
+  }
 }
 
 void ReleaseWindows() { DestroyApplicationWindow(); }
