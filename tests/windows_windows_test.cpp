@@ -177,6 +177,7 @@ class WindowsWindows : public ::testing::Test {
     game_.Write("Lev0/Levset.xdt", "0\r\n");
   }
 
+  // A test that stopped halfway leaves no program behind for the next.
   void TearDown() override {
     if (levelSwap_ > 0) WaitForExit(levelSwap_, 0ms);
   }
