@@ -110,30 +110,47 @@ struct ProgramUnderTest {
   std::vector<std::string> command;
   std::string missing;  // why it cannot be run
   bool windows = false;
+  std::string driver;  // the Windows window driver
 };
 
-ProgramUnderTest NativeProgram() { return {{LEVELSWAP_PROGRAM}, "", false}; }
+ProgramUnderTest NativeProgram() { return {{LEVELSWAP_PROGRAM}, "", false, ""}; }
 
 ProgramUnderTest WindowsProgram() {
   const char* wine = std::getenv("LEVELSWAP_WINE");
   const char* build = std::getenv("LEVELSWAP_WINDOWS_BUILD");
   if (!wine || !build) {
-    return {{}, "LEVELSWAP_WINE and LEVELSWAP_WINDOWS_BUILD are not set (tests/run_all.sh sets them)", true};
+    return {{}, "LEVELSWAP_WINE and LEVELSWAP_WINDOWS_BUILD are not set (tests/run_all.sh sets them)", true, ""};
   }
-  return {{wine, (fs::path(build) / "LevelSwap.exe").string()}, "", true};
+  return {{wine, (fs::path(build) / "LevelSwap.exe").string()},
+          "",
+          true,
+          (fs::path(build) / "wine_driver.exe").string()};
+}
+
+// The title of the window that a run ending with exitCode leaves up.
+const char* WindowTitleFor(int exitCode) {
+  return exitCode == 11 ? "Levelswap" : "Application Error";
 }
 
 // Runs the program to its end; its exit code, and what it wrote in output.
-int Run(const ProgramUnderTest& program, const std::vector<std::string>& arguments,
-        const fs::path& folder, std::string& output) {
+// A window that the Windows program shows is answered with Enter by the
+// window driver, as a player would.
+int Run(const ProgramUnderTest& program, const Scenario& s, const fs::path& folder,
+        std::string& output) {
   testing::Launch launch{program.command, folder};
-  launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
+  launch.arguments.insert(launch.arguments.end(), s.arguments.begin(), s.arguments.end());
   // Without a display the native program tells its failures on standard
   // error instead of in a window, so no scenario waits for a person. Wine
   // keeps the display: its desktop, shared by every later Wine program,
   // comes up with the first one and needs it.
   if (!program.windows) launch.environment = {{"DISPLAY", std::nullopt}};
   testing::Program running(launch);
+  if (program.windows && s.showsWindow) {
+    testing::Program driver({{program.command[0], program.driver, "wait",
+                              WindowTitleFor(s.exitCode), "key", "RETURN"},
+                             folder});
+    EXPECT_EQ(driver.Wait(std::chrono::seconds(30)), 0) << driver.Output();
+  }
   const int exitCode = running.Wait(std::chrono::seconds(60));
   output = running.Output();
   return exitCode;
@@ -142,7 +159,7 @@ int Run(const ProgramUnderTest& program, const std::vector<std::string>& argumen
 void ExpectScenario(const ProgramUnderTest& program, const Scenario& s, const fs::path& folder) {
   MakeLayout(folder, s.before);
   std::string output;
-  EXPECT_EQ(Run(program, s.arguments, folder, output), s.exitCode) << output;
+  EXPECT_EQ(Run(program, s, folder, output), s.exitCode) << output;
   EXPECT_EQ(FormatLayout(ReadLayout(folder)), Canonical(s.after));
   // Every set folder still holds its own levels, wherever it now stands.
   for (const auto& [name, entry] : ReadLayout(folder)) {

@@ -49,6 +49,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # A persistent server spares every Wine start its own server start-up.
 wineserver -p
+# There is no window manager on the virtual display: Wine then frames its
+# windows itself, and does not wait seconds for a window manager to take
+# each hidden window away.
+if ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg"; then
+  "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+fi
 
 export LEVELSWAP_WINE="$wine_loader"
 export LEVELSWAP_WINDOWS_BUILD="$root/build/$windows_preset"

@@ -11,7 +11,7 @@ packages=(
   libfltk1.3-dev                           # the Linux windows
   g++-mingw-w64-i686 binutils-mingw-w64-i686  # LevelSwap.exe
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # its 64-bit test twin
-  xvfb xdotool x11-utils                   # window tests on a virtual display
+  xvfb xdotool x11-utils libx11-dev        # window tests on a virtual display
   wine wine32:i386 wine64                  # LevelSwap.exe under Wine
   clang libclang-rt-14-dev                 # the fuzzers: clang's libFuzzer and sanitizers
 )

@@ -19,9 +19,7 @@ LPTOP_LEVEL_EXCEPTION_FILTER previousFilter;
 
 [[noreturn]] void ShowReportAndEnd(const ErrorFacts& facts) {
   const ErrorReport report = ComposeErrorReport(facts);
-  // 0x2010: one OK button, the stop icon, modal for the whole task.
-  MessageBoxA(nullptr, report.text.c_str(), report.title.c_str(),
-              MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  ShowErrorReportBox(report.title, report.text);
   EndProcess(kExitAfterErrorReport);
 }
 

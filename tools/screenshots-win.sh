@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Shows the Windows program's set prompt and failure message under Wine on a
+# private virtual display and saves a picture of each, cut to the window:
+#   docs/screenshots/windows-set-prompt.png
+#   docs/screenshots/windows-failure-message.png
+# Pictures are for people to look at; the window tests check the windows.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+# As in tests/run_all.sh: the 64-bit twin where 32-bit programs cannot run.
+if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+  preset=win32 wine_loader=/usr/lib/wine/wine
+else
+  preset=win64 wine_loader=/usr/lib/wine/wine64
+fi
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" >/dev/null
+build="$root/build/$preset"
+
+game=$(mktemp -d)
+cleanup() {
+  [ -n "${levelswap_pid:-}" ] && kill "$levelswap_pid" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$game"
+}
+trap cleanup EXIT
+
+display_file=$(mktemp)
+Xvfb -noreset -screen 0 1280x1024x24 -displayfd 1 >"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$display_file")"
+rm -f "$display_file"
+
+export WINEPREFIX="$root/build/wineprefix-$preset" WINEDEBUG=-all
+export WINEARCH=$preset WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Creating the Wine prefix (slow the first time)..."
+  "$wine_loader" wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+wineserver -p
+# No window manager here: Wine draws the title bars itself.
+if ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg"; then
+  "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+fi
+
+drive() { "$wine_loader" "$build/wine_driver.exe" "$@"; }
+
+# Saves the screen cut to the rectangle of the dialog titled $1 as $2.
+shoot() {
+  local rect left top right bottom
+  rect=$(drive wait "$1" describe | tr -d '\r' | sed -n 's/^window rect=\([-0-9,]*\) .*/\1/p')
+  IFS=, read -r left top right bottom <<<"$rect"
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$2"
+  echo "saved $2"
+}
+
+mkdir -p "$game/Lev" "$game/Lev2" docs/screenshots
+printf '1\r\n' >"$game/Lev/Levset.xdt"
+printf '2\r\n' >"$game/Lev2/Levset.xdt"
+(cd "$game" && exec "$wine_loader" "$build/LevelSwap.exe") &
+levelswap_pid=$!
+
+shoot "Brik level change" docs/screenshots/windows-set-prompt.png
+# Set 5 has no folder: the failure message follows.
+drive wait "Brik level change" type 5 click 1 >/dev/null
+shoot Levelswap docs/screenshots/windows-failure-message.png
+drive wait Levelswap click 1 >/dev/null
+wait "$levelswap_pid" || true
+levelswap_pid=

@@ -1,0 +1,91 @@
+#include "application_window_win.h"
+
+#include <string_view>
+
+#include "application_title.h"
+#include "window_error_win.h"
+
+namespace levelswap::ui {
+namespace {
+
+constexpr char kClassName[] = "TApplication";
+
+HWND g_window = nullptr;
+
+// Closing the taskbar button (which belongs to this window) closes the
+// dialog that is up instead, the same as its own close button would. Its
+// dialog is the popup last active; Wine does not answer GW_ENABLEDPOPUP.
+void OnClose(HWND window) {
+  const HWND dialog = GetLastActivePopup(window);
+  if (dialog != window) PostMessageA(dialog, WM_CLOSE, 0, 0);
+}
+
+// The taskbar's Close comes as SC_CLOSE, which the default handling drops
+// while a dialog has this window disabled.
+LRESULT OnSysCommand(HWND window, WPARAM command, LPARAM lParam) {
+  if ((command & 0xFFF0) != SC_CLOSE) return DefWindowProcA(window, WM_SYSCOMMAND, command, lParam);
+  OnClose(window);
+  return 0;
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE: OnClose(window); return 0;
+    case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+ATOM RegisterWindowClass() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  // The icon of the taskbar button: the program ships no icon of its own.
+  windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kClassName;
+  const ATOM atom = RegisterClassA(&windowClass);
+  if (atom == 0) RaiseLastWindowError("cannot register the application window class");
+  return atom;
+}
+
+HWND CreateApplicationWindow() {
+  // Registered once per process, even when the window is made again after
+  // DestroyApplicationWindow.
+  static const ATOM windowClass = RegisterWindowClass();
+  // WS_POPUP keeps the zero size: windows with a plain overlapped frame are
+  // grown to the smallest size their caption needs. The minimize box lets the
+  // taskbar button minimize the program as a whole.
+  const HWND window = CreateWindowExA(
+      0, MAKEINTATOM(windowClass), ProgramTitle().c_str(),
+      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,
+      GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr),
+      nullptr);
+  if (!window) RaiseLastWindowError("cannot create the application window");
+  return window;
+}
+
+}  // namespace
+
+std::string ProgramTitle() {
+  // A path that fills the buffer may have been cut short: try a bigger one.
+  for (std::string path(MAX_PATH, '\0');; path.resize(path.size() * 2)) {
+    const DWORD length =
+        GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) RaiseLastWindowError("cannot read the program's file name");
+    if (length < path.size()) return ApplicationTitle(std::string_view(path).substr(0, length));
+  }
+}
+
+HWND ApplicationWindow() {
+  if (!g_window) g_window = CreateApplicationWindow();
+  return g_window;
+}
+
+void DestroyApplicationWindow() {
+  if (!g_window) return;
+  DestroyWindow(g_window);
+  g_window = nullptr;
+}
+
+}  // namespace levelswap::ui
