@@ -21,13 +21,9 @@ window_rounds=${BENCH_WINDOW_ROUNDS:-30}
 wine_rounds=${BENCH_WINE_ROUNDS:-60}
 random_cases=${BENCH_RANDOM_CASES:-3000}
 
-# As in tests/run_all.sh: the 64-bit twin runs under Wine where 32-bit
-# programs cannot run at all.
-if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-  windows_preset=win32 wine_loader=/usr/lib/wine/wine mingw=i686-w64-mingw32
-else
-  windows_preset=win64 wine_loader=/usr/lib/wine/wine64 mingw=x86_64-w64-mingw32
-fi
+source tools/test-env.sh
+choose_windows_build
+mingw=$([ $windows_preset = win32 ] && echo i686 || echo x86_64)-w64-mingw32
 for preset in linux win32 $windows_preset; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >/dev/null
@@ -44,8 +40,7 @@ levelswap=$root/build/linux/levelswap
 levelswap_exe=$root/build/$windows_preset/LevelSwap.exe
 work=$(mktemp -d)
 cleanup() {
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+  stop_test_env
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -144,12 +139,7 @@ done
 
 # 3. The first window on a private virtual display: start to the set prompt
 # being mapped, against a minimal FLTK program showing one window.
-display_file=$(mktemp)
-Xvfb -noreset -screen 0 1280x1024x24 -displayfd 1 >"$display_file" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$display_file")"
-rm -f "$display_file"
+start_private_display
 make_game "$work/window" 10
 a=("$work/window" "$levelswap")
 b=("$work/window" "$out/minimal_window")
@@ -172,13 +162,7 @@ row "LevelSwap.exe size (win32)" \
     "$(stat -c %s "$exe32") bytes; $(stat -c %s "$out/LevelSwap-stripped.exe") without debug information" \
     "imports: $imports" "" "" ""
 
-export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix-$windows_preset}
-export WINEARCH=$windows_preset WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine_loader" wineboot -i >/dev/null 2>&1
-  wineserver -w
-fi
-wineserver -p
+prepare_wine "$root"
 make_game "$work/wine-native" 10
 make_game "$work/wine-reference" 10
 a=("$work/wine-native" "$wine_loader" "$levelswap_exe")

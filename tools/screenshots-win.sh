@@ -8,12 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-# As in tests/run_all.sh: the 64-bit twin where 32-bit programs cannot run.
-if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-  preset=win32 wine_loader=/usr/lib/wine/wine
-else
-  preset=win64 wine_loader=/usr/lib/wine/wine64
-fi
+source tools/test-env.sh
+choose_windows_build
+preset=$windows_preset
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" >/dev/null
 build="$root/build/$preset"
@@ -21,31 +18,13 @@ build="$root/build/$preset"
 game=$(mktemp -d)
 cleanup() {
   [ -n "${levelswap_pid:-}" ] && kill "$levelswap_pid" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_test_env
   rm -rf "$game"
 }
 trap cleanup EXIT
 
-display_file=$(mktemp)
-Xvfb -noreset -screen 0 1280x1024x24 -displayfd 1 >"$display_file" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$display_file")"
-rm -f "$display_file"
-
-export WINEPREFIX="$root/build/wineprefix-$preset" WINEDEBUG=-all
-export WINEARCH=$preset WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Creating the Wine prefix (slow the first time)..."
-  "$wine_loader" wineboot -i >/dev/null 2>&1
-  wineserver -w
-fi
-wineserver -p
-# No window manager here: Wine draws the title bars itself.
-if ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg"; then
-  "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
-fi
+start_private_display
+prepare_wine "$root"
 
 drive() { "$wine_loader" "$build/wine_driver.exe" "$@"; }
 

@@ -12,24 +12,17 @@ for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "$0: needs $tool (import: apt-get install imagemagick)" >&2; exit 1; }
 done
 
+source "$root/tools/test-env.sh"
 work=$(mktemp -d)
-xvfb_pid=
 program_pid=
 cleanup() {
   [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  stop_test_env
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number, then a newline, to the file.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ $(wc -l <"$work/display") -ge 1 ]] && break
-  sleep 0.1
-done
-export DISPLAY=:$(head -n1 "$work/display")
+start_private_display 1024x768x24
 
 # Waits for the visible window with exactly this title and prints its id.
 wait_for_window() {
