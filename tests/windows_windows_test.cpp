@@ -330,7 +330,7 @@ TEST_F(WindowsWindows, SetPromptFieldRefusesThe256thTypedCharacter) {
 
 // How the user ends the set prompt after typing 2 over the selected 0, and
 // the set that is active afterwards: OK's ways give the field's text, every
-// other way the initial text, 0.
+// other way of closing it the initial text, 0.
 struct PromptEnding {
   const char* name;
   std::vector<std::string> commands;
@@ -367,7 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
         PromptEnding{"CloseButtonOrSystemMenu", {"sysclose"}, "0"},
         PromptEnding{"AltF4", {"altf4"}, "0"},
         PromptEnding{"WmClose", {"close"}, "0"},
-        PromptEnding{"TaskbarButtonClose", {"ownerclose"}, "0"},
+        // The taskbar's Close leaves the prompt up, still to be answered.
+        PromptEnding{"TaskbarButtonCloseDoesNothing", {"ownerclose", "pause", "300", "click", "1"}, "2"},
         PromptEnding{"WmQuit", {"quit"}, "0"},
         PromptEnding{"SessionEnd", {"endsession"}, "0"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -20,6 +20,7 @@
 //                     system menu's Close send it
 //   close             WM_CLOSE
 //   ownerclose        WM_SYSCOMMAND SC_CLOSE to the owner (the taskbar's Close)
+//   pause MS          wait MS milliseconds, for posted messages to be handled
 //   quit              WM_QUIT posted to the window's thread
 //   endsession        WM_QUERYENDSESSION, then WM_ENDSESSION, sent to every
 //                     top-level window of the window's thread, as at log off
@@ -103,6 +104,7 @@ class Driver {
       else if (command == "sysclose") PostMessageA(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
       else if (command == "close") PostMessageA(Window(), WM_CLOSE, 0, 0);
       else if (command == "ownerclose") PostMessageA(GetWindow(Window(), GW_OWNER), WM_SYSCOMMAND, SC_CLOSE, 0);
+      else if (command == "pause") Sleep(static_cast<DWORD>(std::stoul(argument())));
       else if (command == "quit") PostThreadMessageA(GetWindowThreadProcessId(Window(), nullptr), WM_QUIT, 0, 0);
       else if (command == "endsession") EndSession();
       else Fail(3, "unknown command " + command);

@@ -12,25 +12,17 @@ constexpr char kClassName[] = "TApplication";
 
 HWND g_window = nullptr;
 
-// Closing the taskbar button (which belongs to this window) closes the
-// dialog that is up instead, the same as its own close button would. Its
-// dialog is the popup last active; Wine does not answer GW_ENABLEDPOPUP.
-void OnClose(HWND window) {
-  const HWND dialog = GetLastActivePopup(window);
-  if (dialog != window) PostMessageA(dialog, WM_CLOSE, 0, 0);
-}
-
-// The taskbar's Close comes as SC_CLOSE, which the default handling drops
-// while a dialog has this window disabled.
+// Close on the taskbar button (which belongs to this window) arrives as
+// SC_CLOSE or WM_CLOSE. It would close a main window, and the program has
+// none: the window that is up must be answered, so Close does nothing.
 LRESULT OnSysCommand(HWND window, WPARAM command, LPARAM lParam) {
-  if ((command & 0xFFF0) != SC_CLOSE) return DefWindowProcA(window, WM_SYSCOMMAND, command, lParam);
-  OnClose(window);
-  return 0;
+  if ((command & 0xFFF0) == SC_CLOSE) return 0;
+  return DefWindowProcA(window, WM_SYSCOMMAND, command, lParam);
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CLOSE: OnClose(window); return 0;
+    case WM_CLOSE: return 0;
     case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
   }
   return DefWindowProcA(window, message, wParam, lParam);
