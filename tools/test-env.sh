@@ -36,8 +36,9 @@ prepare_wine() {
     "$wine_loader" wineboot -i >/dev/null 2>&1
     wineserver -w
   fi
-  # A persistent server spares every Wine start its own server start-up.
-  wineserver -p
+  # A persistent server spares every Wine start its own server start-up;
+  # one already running for this prefix serves as well.
+  wineserver -p 2>/dev/null || true
   # There is no window manager on the virtual display: Wine then frames its
   # windows itself, and does not wait seconds for a window manager to take
   # each hidden window away.

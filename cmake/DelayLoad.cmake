@@ -1,0 +1,46 @@
+# Delay-loaded DLLs for the Windows build: the program binds to them on the
+# first call into them instead of at start-up. A run that shows no window then
+# never loads USER32 or GDI32, which under Wine also means no display driver.
+#
+# GNU ld has no delay-load switch, so this makes a delay-import library per
+# DLL with dlltool, from the export list of the toolchain's own import
+# library.
+
+find_program(LEVELSWAP_NM NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-nm REQUIRED)
+find_program(LEVELSWAP_DLLTOOL NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-dlltool REQUIRED)
+find_library(LEVELSWAP_DELAYIMP delayimp REQUIRED)
+
+# Symbols of an import library are __imp_ plus the C name, which on i686
+# carries a leading underscore and, for stdcall, an @N suffix.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(_imp_prefix "__imp__")
+  set(_kill_at -k)  # the DLL exports the names without @N
+else()
+  set(_imp_prefix "__imp_")
+  set(_kill_at "")
+endif()
+
+# levelswap_delay_load(TARGET dll...): links TARGET and whatever links it to
+# each dll (user32, ...)
+# through a delay-import library instead of the ordinary one.
+function(levelswap_delay_load target)
+  foreach(dll IN LISTS ARGN)
+    find_library(_import_lib_${dll} NAMES lib${dll}.a REQUIRED)
+    set(def ${CMAKE_BINARY_DIR}/delayload/${dll}.def)
+    set(lib ${CMAKE_BINARY_DIR}/delayload/lib${dll}_delay.a)
+    add_custom_command(
+      OUTPUT ${lib}
+      COMMAND ${CMAKE_COMMAND} -DNM=${LEVELSWAP_NM} -DIMPORT_LIB=${_import_lib_${dll}}
+              -DPREFIX=${_imp_prefix} -DDLL=${dll}.dll -DDEF=${def}
+              -P ${PROJECT_SOURCE_DIR}/cmake/write_def.cmake
+      COMMAND ${LEVELSWAP_DLLTOOL} ${_kill_at} --input-def ${def} --dllname ${dll}.dll
+              --output-delaylib ${lib}
+      DEPENDS ${_import_lib_${dll}} ${PROJECT_SOURCE_DIR}/cmake/write_def.cmake
+      COMMENT "Delay-import library for ${dll}.dll"
+      VERBATIM)
+    add_custom_target(${target}_delay_${dll} DEPENDS ${lib})
+    add_dependencies(${target} ${target}_delay_${dll})
+    target_link_libraries(${target} PUBLIC ${lib})
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${LEVELSWAP_DELAYIMP})
+endfunction()
