@@ -13,6 +13,7 @@
 #include "folder_layout.h"
 #include "program_run.h"
 #include "temp_folder.h"
+#include "wine_build.h"
 
 namespace levelswap {
 namespace {
@@ -116,15 +117,9 @@ struct ProgramUnderTest {
 ProgramUnderTest NativeProgram() { return {{LEVELSWAP_PROGRAM}, "", false, ""}; }
 
 ProgramUnderTest WindowsProgram() {
-  const char* wine = std::getenv("LEVELSWAP_WINE");
-  const char* build = std::getenv("LEVELSWAP_WINDOWS_BUILD");
-  if (!wine || !build) {
-    return {{}, "LEVELSWAP_WINE and LEVELSWAP_WINDOWS_BUILD are not set (tests/run_all.sh sets them)", true, ""};
-  }
-  return {{wine, (fs::path(build) / "LevelSwap.exe").string()},
-          "",
-          true,
-          (fs::path(build) / "wine_driver.exe").string()};
+  const auto build = testing::WineBuild::FromEnvironment();
+  if (!build) return {{}, testing::WineBuild::kMissing, true, ""};
+  return {build->Command("LevelSwap.exe"), "", true, (build->folder / "wine_driver.exe").string()};
 }
 
 // The title of the window that a run ending with exitCode leaves up.

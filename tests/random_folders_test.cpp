@@ -23,6 +23,7 @@
 #include "folder_tree.h"
 #include "program_run.h"
 #include "temp_folder.h"
+#include "wine_build.h"
 
 namespace levelswap {
 namespace {
@@ -307,10 +308,9 @@ TEST(RandomFolders, NativeProgramFollowsTheModel) {
 // out names that differ only in case; and arguments keep to printable
 // characters other than quotes and backslashes, which Wine would re-quote.
 TEST(RandomFolders, WindowsProgramFollowsTheModelWhereItSucceeds) {
-  const char* wine = std::getenv("LEVELSWAP_WINE");
-  const char* build = std::getenv("LEVELSWAP_WINDOWS_BUILD");
-  if (!wine || !build) GTEST_SKIP() << "LEVELSWAP_WINE and LEVELSWAP_WINDOWS_BUILD are not set";
-  const std::vector<std::string> command = {wine, (fs::path(build) / "LevelSwap.exe").string()};
+  const auto build = testing::WineBuild::FromEnvironment();
+  if (!build) GTEST_SKIP() << testing::WineBuild::kMissing;
+  const std::vector<std::string> command = build->Command("LevelSwap.exe");
   const std::uint32_t firstSeed = FromEnvironment("LEVELSWAP_RANDOM_SEED", kDefaultSeed);
   int run = 0;
   for (std::uint32_t seed = firstSeed; run < 25; ++seed) {
