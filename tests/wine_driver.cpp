@@ -4,8 +4,12 @@
 //   KIND key=value ... text=REST OF LINE
 //
 // Usage: wine_driver COMMAND [ARGUMENT] [COMMAND [ARGUMENT]]...
+//   desktop           make sure Wine's desktop is up, and nothing else
 //   wait TITLE        wait for a visible dialog titled TITLE; the commands
 //                     after it act on that dialog
+//   text              the dialog's title, then the text of its first Static
+//                     control that has one, each followed by a line feed
+//                     and written raw (a message box's text holds line feeds)
 //   describe          the screen, the window, its owner, its controls, the
 //                     tab order, the focus and, for a field, its selection
 //   units FACE POINTS the dialog base units of a dialog in that font
@@ -24,7 +28,8 @@
 //   quit              WM_QUIT posted to the window's thread
 //   endsession        WM_QUERYENDSESSION, then WM_ENDSESSION, sent to every
 //                     top-level window of the window's thread, as at log off
-// Exit code: 0 done, 2 a wait timed out or no window to act on, 3 bad usage.
+// Exit code: 0 done, 2 a wait timed out, no desktop or no window to act on,
+// 3 bad usage.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +41,9 @@
 namespace {
 
 constexpr DWORD kTimeoutMs = 10000;
+// Longer for a window to come: the first window of a new Wine prefix, or of a
+// Wine desktop just started, can take far longer than any later one.
+constexpr DWORD kWindowTimeoutMs = 60000;
 constexpr DWORD kPollMs = 20;
 
 [[noreturn]] void Fail(int exitCode, const std::string& why) {
@@ -54,10 +62,13 @@ std::string RectText(const RECT& r) {
          "," + std::to_string(r.bottom);
 }
 
-// WM_GETTEXT, which unlike GetWindowText reads another process's controls.
+// WM_GETTEXT, which unlike GetWindowText reads another process's controls;
+// the whole text, however long, so that a test sees any text too long.
 std::string TextOf(HWND window) {
-  char text[1024] = {};
-  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  std::string text(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0) + 1, '\0');
+  const LRESULT length =
+      SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(length);
   return text;
 }
 
@@ -92,7 +103,9 @@ class Driver {
         if (i >= arguments.size()) Fail(3, command + " needs an argument");
         return arguments[i++];
       };
-      if (command == "wait") Wait(argument());
+      if (command == "desktop") Desktop();
+      else if (command == "wait") Wait(argument());
+      else if (command == "text") Text();
       else if (command == "describe") Describe();
       else if (command == "units") { const std::string face = argument(); Units(face, std::stoi(argument())); }
       else if (command == "messagefont") MessageFont();
@@ -124,15 +137,38 @@ class Driver {
     return focus;
   }
 
+  // Wine starts its desktop process on first use and waits for it here. Two
+  // programs doing that at once in a new prefix can end up on different
+  // desktops, where the driver would never find the other's window.
+  static void Desktop() {
+    if (!GetDesktopWindow()) Fail(2, "no desktop");
+  }
+
   // Dialogs only: the application window has the same title as the
   // failure message.
   void Wait(const std::string& title) {
-    for (DWORD waited = 0; waited < kTimeoutMs; waited += kPollMs) {
+    for (DWORD waited = 0; waited < kWindowTimeoutMs; waited += kPollMs) {
       window_ = FindWindowA("#32770", title.c_str());
       if (window_ && IsWindowVisible(window_)) return;
       Sleep(kPollMs);
     }
     Fail(2, "no visible dialog titled " + title);
+  }
+
+  // A message box's icon is a Static control too, one without text.
+  void Text() const {
+    const HWND window = Window();
+    std::string text;
+    for (HWND child = GetWindow(window, GW_CHILD); child && text.empty();
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      if (_stricmp(ClassOf(child).c_str(), "Static") == 0) text = TextOf(child);
+    }
+    const std::string shown = TextOf(window) + "\n" + text + "\n";
+    // Past the C runtime, whose text mode would turn "\n" into "\r\n";
+    // after what it holds, to keep the order.
+    std::fflush(stdout);
+    DWORD written;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), shown.data(), shown.size(), &written, nullptr);
   }
 
   void Describe() const {
