@@ -1,13 +1,7 @@
 // The uncaught-error report as a player meets it: the Linux program writes it
 // to standard error when it has neither display nor terminal, and
-// LevelSwap.exe shows it in a message box under Wine, read by report_reader.
+// LevelSwap.exe shows it in a message box under Wine, read by wine_driver.
 // fault_program shows that faults are reported like errors.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "game_folder.h"
+#include "program_run.h"
 #include "temp_folder.h"
+#include "wine_build.h"
 
 namespace levelswap::testing {
 namespace {
@@ -29,79 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTitle = "Application Error";
-
-struct Finished {
-  int exitCode;
-  std::string output;  // standard output and error together
-};
-
-// A program running in folder, with standard input from /dev/null and,
-// unless keepDisplay, no DISPLAY.
-class Child {
- public:
-  Child(const std::vector<std::string>& argv, const fs::path& folder, bool keepDisplay) {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-    pid_ = fork();
-    if (pid_ == 0) RunInChild(argv, folder, keepDisplay, ends[1]);
-    close(ends[1]);
-    output_ = ends[0];
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // Waits for the program itself, not for the end of its output: a process
-  // it starts may hold the pipe open long after (Wine's desktop process,
-  // started by the first program to show a window in a new prefix).
-  Finished Finish() {
-    std::string output;
-    int status = 0;
-    bool exited = false;
-    for (bool open = true; open && !exited;) {
-      if (Ready(50)) open = ReadSome(output);
-      exited = waitpid(pid_, &status, WNOHANG) == pid_;
-    }
-    if (!exited) waitpid(pid_, &status, 0);
-    while (Ready(0) && ReadSome(output)) {
-    }
-    close(output_);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), output};
-  }
-
-  void Kill() { kill(pid_, SIGKILL); }
-
- private:
-  bool Ready(int milliseconds) {
-    pollfd output{output_, POLLIN, 0};
-    return poll(&output, 1, milliseconds) > 0;
-  }
-
-  // False at the end of the output.
-  bool ReadSome(std::string& output) {
-    char buffer[4096];
-    const ssize_t got = read(output_, buffer, sizeof buffer);
-    if (got > 0) output.append(buffer, got);
-    return got > 0;
-  }
-
-  [[noreturn]] static void RunInChild(const std::vector<std::string>& argv, const fs::path& folder,
-                                      bool keepDisplay, int output) {
-    const int input = open("/dev/null", O_RDONLY);
-    if (chdir(folder.c_str()) != 0 || input < 0) _exit(126);
-    dup2(input, 0);
-    dup2(output, 1);
-    dup2(output, 2);
-    if (!keepDisplay) unsetenv("DISPLAY");
-    std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-
-  pid_t pid_;
-  int output_;
-};
 
 // The report's text: what follows its title line, without the last line feed.
 std::optional<std::string> ReportText(const std::string& output) {
@@ -163,19 +87,12 @@ bool MapPlacesInFunction(const fs::path& map, const std::string& function, std::
   return false;
 }
 
-// A game folder with the active set 1 and set 2 parked.
-struct GameFolder {
-  TempFolder folder;
-  GameFolder() {
-    folder.Write("Lev/Levset.xdt", "1\r\n");
-    folder.Write("Lev2/Levset.xdt", "2\r\n");
-  }
-  bool UntouchedAfterTheRun() const {
-    std::ifstream marker(folder.Path() / "Lev/Levset.xdt", std::ios::binary);
-    const std::string line{std::istreambuf_iterator<char>(marker), {}};
-    return line == "1\r\n" && fs::exists(folder.Path() / "Lev2/Levset.xdt");
-  }
-};
+// Lev still holds set 1, byte for byte, and set 2 is still parked.
+bool UntouchedAfterTheRun(const GameFolder& game) {
+  std::ifstream marker(game.Path() / "Lev/Levset.xdt", std::ios::binary);
+  const std::string line{std::istreambuf_iterator<char>(marker), {}};
+  return line == "1\r\n" && fs::exists(game.Path() / "Lev2/Levset.xdt");
+}
 
 const std::string kConversionReport =
     "'abc' is not a valid integer value.";
@@ -198,27 +115,35 @@ const FaultCase kFaultCases[] = {
 
 // --- The Linux program ---------------------------------------------------
 
+struct Finished {
+  int exitCode;
+  std::string output;  // standard output and error together
+};
+
+// Without a display, so that the report goes to standard error.
 Finished RunNative(const std::string& program, const std::string& argument, const fs::path& folder) {
-  return Child({program, argument}, folder, false).Finish();
+  Program run({{program, argument}, folder, {{"DISPLAY", std::nullopt}}});
+  const int exitCode = run.Wait(60s);
+  return {exitCode, run.Output()};
 }
 
 TEST(LinuxErrorReport, ConversionErrorPointsIntoTheIntegerConversion) {
   GameFolder game;
-  const Finished run = RunNative(LEVELSWAP_PROGRAM, "abc", game.folder.Path());
+  const Finished run = RunNative(LEVELSWAP_PROGRAM, "abc", game.Path());
   EXPECT_EQ(run.exitCode, 1);
   const auto text = ReportText(run.output);
   ASSERT_TRUE(text) << run.output;
   EXPECT_TRUE(std::regex_match(*text, std::regex("Exception EConvertError in module levelswap at "
                                                  "[0-9A-F]{8}\\.\n" + kConversionReport)))
       << *text;
-  EXPECT_TRUE(game.UntouchedAfterTheRun());
+  EXPECT_TRUE(UntouchedAfterTheRun(game));
   EXPECT_TRUE(OutermostFunction(LEVELSWAP_PROGRAM, ShownAddress(*text))
                   .starts_with("levelswap::IntegerFromText("));
 }
 
 TEST(LinuxErrorReport, LongTextIsCutAt1023Characters) {
   GameFolder game;
-  const Finished run = RunNative(LEVELSWAP_PROGRAM, std::string(2000, 'x'), game.folder.Path());
+  const Finished run = RunNative(LEVELSWAP_PROGRAM, std::string(2000, 'x'), game.Path());
   EXPECT_EQ(run.exitCode, 1);
   const auto text = ReportText(run.output);
   ASSERT_TRUE(text) << run.output;
@@ -246,22 +171,30 @@ TEST(LinuxErrorReport, FaultsAreReportedWhereTheyHappened) {
 
 // --- LevelSwap.exe under Wine --------------------------------------------
 
+// The ways the box can be closed, as wine_driver commands.
+const std::vector<std::string> kClickOk = {"click", "1"};  // IDOK, the box's one button
+const struct {
+  const char* name;
+  std::vector<std::string> commands;
+} kDismissals[] = {
+    {"ok", kClickOk},
+    {"enter", {"key", "RETURN"}},  // to the focused button
+    {"escape", {"key", "ESCAPE"}},
+    {"close", {"close"}},  // WM_CLOSE
+};
+
 // Set by tests/run_all.sh; without them (or a display) these tests skip.
 class WindowsErrorReport : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* wine = std::getenv("LEVELSWAP_WINE");
-    const char* build = std::getenv("LEVELSWAP_WINDOWS_BUILD");
-    if (!wine || !build || !std::getenv("DISPLAY")) {
-      GTEST_SKIP() << "needs LEVELSWAP_WINE, LEVELSWAP_WINDOWS_BUILD and DISPLAY";
+    const auto build = WineBuild::FromEnvironment();
+    if (!build || !std::getenv("DISPLAY")) {
+      GTEST_SKIP() << WineBuild::kMissing << ", or DISPLAY is not";
     }
-    wine_ = wine;
-    build_ = build;
-    // Before the program and the reader start side by side.
-    ASSERT_EQ(Child({wine_, (build_ / "report_reader.exe").string(), "desktop"}, ".", true)
-                  .Finish()
-                  .exitCode,
-              0);
+    build_ = *build;
+    // Before the program and the driver start side by side.
+    Program desktop({build_.Command("wine_driver.exe", {"desktop"}), "."});
+    ASSERT_EQ(desktop.Wait(60s), 0) << desktop.Output();
   }
 
   struct BoxRun {
@@ -270,42 +203,43 @@ class WindowsErrorReport : public ::testing::Test {
     std::string output;
   };
 
-  // Runs program with argument and closes its report box the way how says.
+  // Runs program with argument and closes its report box with dismissal.
   BoxRun RunAndDismiss(const std::string& program, const std::string& argument,
-                       const fs::path& folder, const char* how) const {
-    Child run({wine_, (build_ / program).string(), argument}, folder, true);
-    const Finished read =
-        Child({wine_, (build_ / "report_reader.exe").string(), how}, folder, true).Finish();
-    // No box found or left open: the program would wait for ever.
-    if (read.exitCode != 0) run.Kill();
-    const Finished ran = run.Finish();
-    return {ran.exitCode, ReportText(read.output), read.output + ran.output};
+                       const fs::path& folder, const std::vector<std::string>& dismissal) const {
+    Program run({build_.Command(program, {argument}), folder});
+    std::vector<std::string> commands = {"wait", kTitle, "text"};
+    commands.insert(commands.end(), dismissal.begin(), dismissal.end());
+    Program read({build_.Command("wine_driver.exe", commands), folder});
+    // Without a box found the program would wait for ever: it is ended at
+    // once. One left open ends it at the time limit.
+    const int exitCode = run.Wait(read.Wait(90s) == 0 ? 30s : 0ms);
+    return {exitCode, ReportText(read.Output()), read.Output() + run.Output()};
   }
 
-  std::string wine_;
-  fs::path build_;
+  WineBuild build_;
 };
 
 TEST_F(WindowsErrorReport, ConversionErrorBoxClosesEveryWayWithExitCode1) {
-  for (const char* how : {"ok", "enter", "escape", "close"}) {
-    SCOPED_TRACE(how);
+  for (const auto& how : kDismissals) {
+    SCOPED_TRACE(how.name);
     GameFolder game;
-    const BoxRun run = RunAndDismiss("LevelSwap.exe", "abc", game.folder.Path(), how);
+    const BoxRun run = RunAndDismiss("LevelSwap.exe", "abc", game.Path(), how.commands);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_TRUE(run.text) << run.output;
     EXPECT_TRUE(std::regex_match(*run.text, std::regex("Exception EConvertError in module "
                                                        "LevelSwap.exe at [0-9A-F]{8}\\.\n" +
                                                        kConversionReport)))
         << *run.text;
-    EXPECT_TRUE(MapPlacesInFunction(build_ / "LevelSwap.map", "levelswap::IntegerFromText(",
+    EXPECT_TRUE(MapPlacesInFunction(build_.folder / "LevelSwap.map", "levelswap::IntegerFromText(",
                                     ShownAddress(*run.text)));
-    EXPECT_TRUE(game.UntouchedAfterTheRun());
+    EXPECT_TRUE(UntouchedAfterTheRun(game));
   }
 }
 
 TEST_F(WindowsErrorReport, LongTextIsCutAt1023Characters) {
   GameFolder game;
-  const BoxRun run = RunAndDismiss("LevelSwap.exe", std::string(2000, 'x'), game.folder.Path(), "ok");
+  const BoxRun run = RunAndDismiss("LevelSwap.exe", std::string(2000, 'x'), game.Path(),
+                                    kClickOk);
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_TRUE(run.text) << run.output;
   EXPECT_EQ(run.text->size(), 1023u);
@@ -316,7 +250,7 @@ TEST_F(WindowsErrorReport, FaultsAreReportedByKind) {
   TempFolder folder;
   for (const auto& c : kFaultCases) {
     SCOPED_TRACE(c.fault);
-    const BoxRun run = RunAndDismiss("fault_program.exe", c.fault, folder.Path(), "ok");
+    const BoxRun run = RunAndDismiss("fault_program.exe", c.fault, folder.Path(), kClickOk);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_TRUE(run.text) << run.output;
     EXPECT_TRUE(

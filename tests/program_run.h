@@ -36,7 +36,10 @@ class Program {
   pid_t Pid() const { return pid_; }
 
   // The exit code; -1, after killing the program, when it is still running
-  // at the timeout or ended by a signal.
+  // at the timeout or ended by a signal. Waits for the program itself, not
+  // for the end of its output: processes it starts may hold that open long
+  // after it ends (Wine's services, started by the first Wine program of a
+  // session). A timeout of 0 ends a program still running at once.
   int Wait(std::chrono::milliseconds timeout = 10s);
 
   // Everything written to standard output and error (or the terminal) so far.
