@@ -3,35 +3,27 @@
 // windows from outside. Needs LEVELSWAP_WINE (the Wine loader) and
 // LEVELSWAP_WINDOWS_BUILD (the folder holding both programs), as
 // tests/run_all.sh sets them, and a display.
-#include <fcntl.h>
-#include <signal.h>
 #include <strings.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "temp_folder.h"
+#include "game_folder.h"
+#include "program_run.h"
+#include "wine_build.h"
 #include "x_map_watch.h"
 
 namespace levelswap {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 // Window styles the checks read, as Windows defines them.
 constexpr unsigned long kPopup = 0x80000000, kCaption = 0x00C00000, kSysMenu = 0x00080000,
@@ -120,88 +112,27 @@ struct Report {
   }
 };
 
-// Starts command in folder with its output (both streams) going to the file
-// output. Never into a pipe or the test's own streams: the first Wine program
-// of a session starts Wine's services, which inherit them and keep them open,
-// so that whoever reads to their end would wait for ever.
-pid_t Spawn(const std::vector<std::string>& command, const fs::path& folder,
-            const fs::path& output) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(127);
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    std::vector<char*> argv;
-    for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// The exit code, or nullopt when the process outlived the timeout (and was
-// killed).
-std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
-}
-
 class WindowsWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* wine = std::getenv("LEVELSWAP_WINE");
-    const char* build = std::getenv("LEVELSWAP_WINDOWS_BUILD");
-    if (!wine || !build) {
-      GTEST_SKIP() << "LEVELSWAP_WINE and LEVELSWAP_WINDOWS_BUILD are not set; "
-                      "tests/run_all.sh sets them and runs these tests under Wine";
-    }
-    wine_ = wine;
-    build_ = build;
-    game_.Write("Lev/Levset.xdt", "1\r\n");
-    game_.Write("Lev2/Levset.xdt", "2\r\n");
-    game_.Write("Lev0/Levset.xdt", "0\r\n");
-  }
-
-  // A test that stopped halfway leaves no program behind for the next.
-  void TearDown() override {
-    if (levelSwap_ > 0) WaitForExit(levelSwap_, 0ms);
+    const auto build = testing::WineBuild::FromEnvironment();
+    if (!build) GTEST_SKIP() << testing::WineBuild::kMissing;
+    build_ = *build;
   }
 
   // Starts LevelSwap.exe with no argument, so it asks for the set.
   void StartLevelSwap() {
-    levelSwap_ = Spawn({wine_, (build_ / "LevelSwap.exe").string()}, game_.Path(),
-                       scratch_.Path() / "levelswap.txt");
+    levelSwap_.emplace(testing::Launch{build_.Command("LevelSwap.exe"), game_.Path()});
   }
 
   // LevelSwap.exe's exit code; -1 if it did not end in time.
-  int ExitCode() {
-    const auto code = WaitForExit(levelSwap_, 20s);
-    levelSwap_ = 0;
-    return code.value_or(-1);
-  }
+  int ExitCode() { return levelSwap_->Wait(20s); }
 
   // Runs the driver with the commands; fails the test if it fails.
   Report Drive(const std::vector<std::string>& commands) {
-    std::vector<std::string> command = {wine_, (build_ / "wine_driver.exe").string()};
-    command.insert(command.end(), commands.begin(), commands.end());
-    const fs::path outputFile = scratch_.Path() / "driver.txt";
-    const auto code = WaitForExit(Spawn(command, game_.Path(), outputFile), 30s);
-    const std::string output = ReadFile(outputFile);
+    testing::Program driver({build_.Command("wine_driver.exe", commands), game_.Path()});
+    const int code = driver.Wait(30s);
+    const std::string& output = driver.Output();
     EXPECT_EQ(code, 0) << "driver failed on: " << ::testing::PrintToString(commands) << "\n"
                        << output;
     Report report;
@@ -213,20 +144,11 @@ class WindowsWindows : public ::testing::Test {
     return report;
   }
 
-  // The first line of the active set's marker file.
-  std::string ActiveSet() const {
-    std::ifstream marker(game_.Path() / "Lev" / "Levset.xdt");
-    std::string line;
-    std::getline(marker, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-  }
-
-  std::string wine_;
-  fs::path build_;
-  testing::TempFolder game_;
-  testing::TempFolder scratch_;  // the programs' output, out of the game's way
-  pid_t levelSwap_ = 0;
+  testing::WineBuild build_;
+  testing::GameFolder game_;
+  // Killed with the fixture if still running, so that a test that stopped
+  // halfway leaves no program behind for the next.
+  std::optional<testing::Program> levelSwap_;
 };
 
 void ExpectCentredOnScreen(const Report& report) {
@@ -325,12 +247,11 @@ TEST_F(WindowsWindows, SetPromptFieldRefusesThe256thTypedCharacter) {
       Drive({"wait", kPromptTitle, "type", std::string(300, '7'), "describe", "key", "ESCAPE"});
   EXPECT_EQ(report.ControlOfClass("Edit")["text"], std::string(255, '7'));
   EXPECT_EQ(ExitCode(), 0);
-  EXPECT_EQ(ActiveSet(), "0");
+  EXPECT_EQ(game_.ActiveSet(), "0");
 }
 
-// How the user ends the set prompt after typing 2 over the selected 0, and
-// the set that is active afterwards: OK's ways give the field's text, every
-// other way of closing it the initial text, 0.
+// How the user ends one of the windows, and the set that is active
+// afterwards.
 struct PromptEnding {
   const char* name;
   std::vector<std::string> commands;
@@ -339,19 +260,31 @@ struct PromptEnding {
 
 void PrintTo(const PromptEnding& ending, std::ostream* out) { *out << ending.name; }
 
-class SetPromptEnding : public WindowsWindows,
-                        public ::testing::WithParamInterface<PromptEnding> {};
+std::string EndingName(const ::testing::TestParamInfo<PromptEnding>& info) { return info.param.name; }
+
+class WindowEnding : public WindowsWindows, public ::testing::WithParamInterface<PromptEnding> {
+ protected:
+  // Ends the window titled title the way the case says; then the run ends
+  // with exitCode and leaves the case's set active.
+  void EndAndExpect(const char* title, int exitCode) {
+    std::vector<std::string> commands = {"wait", title};
+    commands.insert(commands.end(), GetParam().commands.begin(), GetParam().commands.end());
+    Drive(commands);
+    EXPECT_EQ(ExitCode(), exitCode);
+    EXPECT_EQ(game_.ActiveSet(), GetParam().activeSet);
+  }
+};
+
+// The set prompt, after typing 2 over the selected 0: OK's ways give the
+// field's text, every other way of closing it the initial text, 0.
+class SetPromptEnding : public WindowEnding {};
 
 TEST_P(SetPromptEnding, GivesTheFieldOnlyForOk) {
   StartLevelSwap();
   const Report typed = Drive({"wait", kPromptTitle, "type", "2", "describe"});
   EXPECT_EQ(typed.ControlOfClass("Edit")["text"], "2");
 
-  std::vector<std::string> commands = {"wait", kPromptTitle};
-  commands.insert(commands.end(), GetParam().commands.begin(), GetParam().commands.end());
-  Drive(commands);
-  EXPECT_EQ(ExitCode(), 0);
-  EXPECT_EQ(ActiveSet(), GetParam().activeSet);
+  EndAndExpect(kPromptTitle, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -371,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
         PromptEnding{"TaskbarButtonCloseDoesNothing", {"ownerclose", "pause", "300", "click", "1"}, "2"},
         PromptEnding{"WmQuit", {"quit"}, "0"},
         PromptEnding{"SessionEnd", {"endsession"}, "0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    EndingName);
 
 // Answering 5, which has no folder, brings up the failure message.
 TEST_F(WindowsWindows, FailureMessageShowsTheTextAboveOneOkButton) {
@@ -407,7 +340,7 @@ TEST_F(WindowsWindows, FailureMessageShowsTheTextAboveOneOkButton) {
 
   Drive({"wait", "Levelswap", "click", "1"});
   EXPECT_EQ(ExitCode(), 11);
-  EXPECT_EQ(ActiveSet(), "1");  // the parked set is back
+  EXPECT_EQ(game_.ActiveSet(), "1");  // the parked set is back
 }
 
 // The application window (the taskbar button) is up exactly while a window
@@ -424,18 +357,13 @@ TEST_F(WindowsWindows, ApplicationWindowIsHiddenBetweenTheWindows) {
   EXPECT_EQ(ExitCode(), 11);
 }
 
-class FailureMessageEnding : public WindowsWindows,
-                             public ::testing::WithParamInterface<PromptEnding> {};
+class FailureMessageEnding : public WindowEnding {};
 
 // However the failure message is dismissed, the run then ends with 11.
 TEST_P(FailureMessageEnding, EndsTheRunWith11) {
   StartLevelSwap();
   Drive({"wait", kPromptTitle, "type", "5", "key", "RETURN"});
-  std::vector<std::string> commands = {"wait", "Levelswap"};
-  commands.insert(commands.end(), GetParam().commands.begin(), GetParam().commands.end());
-  Drive(commands);
-  EXPECT_EQ(ExitCode(), 11);
-  EXPECT_EQ(ActiveSet(), GetParam().activeSet);
+  EndAndExpect("Levelswap", 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -446,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptEnding{"Escape", {"key", "ESCAPE"}, "1"},
                       PromptEnding{"CloseButtonOrSystemMenu", {"sysclose"}, "1"},
                       PromptEnding{"AltF4", {"altf4"}, "1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    EndingName);
 
 }  // namespace
 }  // namespace levelswap
