@@ -21,6 +21,11 @@ for preset in win32 $([ $windows_preset = win64 ] && echo win64) linux; do
   cmake --build --preset "$preset"
 done
 
+# The packages, which the package tests install and run; where 32-bit
+# programs cannot run, the zip of the twin is the one run under Wine.
+bash tools/package.sh win32 linux $([ $windows_preset = win64 ] && echo win64)
+export LEVELSWAP_PACKAGES="$root/build/packages"
+
 trap stop_test_env EXIT
 start_private_display
 prepare_wine "$root"

@@ -206,11 +206,8 @@ TEST_F(WindowsWindows, SetPromptShowsItsTextsRolesAndFocus) {
 }
 
 // Dialog units of its 8-point MS Sans Serif, as the dialog manager maps
-// them for a dialog of our own in that font.
-TEST_F(WindowsWindows, SetPromptIsLaidOutInDialogUnitsAndCentred) {
-  StartLevelSwap();
-  const Report report =
-      Drive({"wait", kPromptTitle, "describe", "units", "MS Sans Serif", "8"});
+// them for a dialog of our own in that font (the report's "units").
+void ExpectSetPromptInDialogUnits(const Report& report) {
   const Fact units = report.One("units");
   const auto x = [&](int u) { return MulDiv(u, units.Int("x"), 4); };
   const auto y = [&](int u) { return MulDiv(u, units.Int("y"), 8); };
@@ -218,7 +215,6 @@ TEST_F(WindowsWindows, SetPromptIsLaidOutInDialogUnitsAndCentred) {
     return Rect{x(left), y(top), x(left) + x(width), y(top) + y(height)};
   };
 
-  ExpectCentredOnScreen(report);
   EXPECT_EQ(report.One("window")["client"], std::to_string(x(180)) + "," + std::to_string(y(63)));
   const struct {
     Fact control;
@@ -236,6 +232,14 @@ TEST_F(WindowsWindows, SetPromptIsLaidOutInDialogUnitsAndCentred) {
     EXPECT_EQ(actual.right, c.expected.right) << c.control["text"];
     EXPECT_EQ(actual.bottom, c.expected.bottom) << c.control["text"];
   }
+}
+
+TEST_F(WindowsWindows, SetPromptIsLaidOutInDialogUnitsAndCentred) {
+  StartLevelSwap();
+  const Report report =
+      Drive({"wait", kPromptTitle, "describe", "units", "MS Sans Serif", "8"});
+  ExpectCentredOnScreen(report);
+  ExpectSetPromptInDialogUnits(report);
 
   Drive({"wait", kPromptTitle, "key", "ESCAPE"});
   EXPECT_EQ(ExitCode(), 0);
@@ -354,6 +358,64 @@ TEST_F(WindowsWindows, ApplicationWindowIsHiddenBetweenTheWindows) {
 
   Drive({"wait", kPromptTitle, "type", "5", "click", "1", "wait", "Levelswap", "key", "ESCAPE"});
   EXPECT_EQ(applicationWindow.ChangesUntilDestroyed(20s), "unmap,map,unmap");
+  EXPECT_EQ(ExitCode(), 11);
+}
+
+// The screen at 200 %: Wine takes the DPI from the LogPixels value of
+// HKCU\Control Panel\Desktop as each program starts. Set for one test, and
+// removed again so that the tests after it run at 96.
+class TwiceTheDpi {
+ public:
+  explicit TwiceTheDpi(const testing::WineBuild& build) : wine_(build.wine) {
+    Reg({"add", kKey, "/v", "LogPixels", "/t", "REG_DWORD", "/d", "192", "/f"});
+  }
+  ~TwiceTheDpi() { Reg({"delete", kKey, "/v", "LogPixels", "/f"}); }
+  TwiceTheDpi(const TwiceTheDpi&) = delete;
+  TwiceTheDpi& operator=(const TwiceTheDpi&) = delete;
+
+ private:
+  static constexpr const char* kKey = "HKCU\\Control Panel\\Desktop";
+
+  void Reg(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command = {wine_, "reg"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    testing::Program reg({command, std::filesystem::temp_directory_path()});
+    EXPECT_EQ(reg.Wait(30s), 0) << reg.Output();
+  }
+
+  std::string wine_;
+};
+
+// The ratio of a length at 192 DPI to the same at 96: about 2, give or take
+// the rounding of font sizes to whole pixels.
+void ExpectAboutTwice(int at192, int at96, const char* what) {
+  EXPECT_GE(at192 * 10, at96 * 17) << what << ": " << at192 << " against " << at96;
+  EXPECT_LE(at192 * 10, at96 * 21) << what << ": " << at192 << " against " << at96;
+}
+
+// The manifest makes the program per-monitor DPI aware; its windows then
+// grow with their fonts: the prompt keeps its layout in dialog units that
+// are twice as big, the failure message's font is twice as tall.
+TEST_F(WindowsWindows, WindowsGrowAtTwiceTheDpi) {
+  const Report at96 = Drive({"units", "MS Sans Serif", "8", "messagefont"});
+  const TwiceTheDpi dpi(build_);
+  StartLevelSwap();
+  const Report prompt =
+      Drive({"wait", kPromptTitle, "dpi", "describe", "units", "MS Sans Serif", "8"});
+  EXPECT_EQ(prompt.One("dpi").Int("awareness"), 2);
+  ExpectAboutTwice(prompt.One("units").Int("x"), at96.One("units").Int("x"), "unit x");
+  ExpectAboutTwice(prompt.One("units").Int("y"), at96.One("units").Int("y"), "unit y");
+  ExpectCentredOnScreen(prompt);
+  ExpectSetPromptInDialogUnits(prompt);
+
+  Drive({"wait", kPromptTitle, "type", "5", "click", "1"});
+  const Report message = Drive({"wait", "Levelswap", "describe", "messagefont"});
+  const int fontHeight = message.One("messagefont").Int("height");
+  ExpectAboutTwice(fontHeight, at96.One("messagefont").Int("height"), "message font");
+  EXPECT_EQ(message.ControlOfClass("Static").RectOf("rect").Height(), fontHeight);
+  ExpectCentredOnScreen(message);
+
+  Drive({"wait", "Levelswap", "click", "1"});
   EXPECT_EQ(ExitCode(), 11);
 }
 

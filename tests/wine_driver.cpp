@@ -14,6 +14,8 @@
 //                     tab order, the focus and, for a field, its selection
 //   units FACE POINTS the dialog base units of a dialog in that font
 //   messagefont       the line height of the system's message font
+//   dpi               the DPI awareness the window's process runs with
+//                     (0 unaware, 1 system, 2 per monitor)
 //   type TEXT         each character as WM_CHAR, sent to the focused control
 //   settext TEXT      WM_SETTEXT to the focused control
 //   click ID          BM_CLICK to the control with that id
@@ -109,6 +111,7 @@ class Driver {
       else if (command == "describe") Describe();
       else if (command == "units") { const std::string face = argument(); Units(face, std::stoi(argument())); }
       else if (command == "messagefont") MessageFont();
+      else if (command == "dpi") Dpi();
       else if (command == "type") Type(argument());
       else if (command == "settext") SendMessageA(Focus(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argument().c_str()));
       else if (command == "click") PostMessageA(GetDlgItem(Window(), std::stoi(argument())), BM_CLICK, 0, 0);
@@ -263,6 +266,13 @@ class Driver {
     ReleaseDC(nullptr, dc);
     DeleteObject(font);
     std::printf("messagefont height=%ld\n", text.tmHeight);
+  }
+
+  // Read from the window, so it is the awareness its own process was given.
+  void Dpi() const {
+    const DPI_AWARENESS awareness =
+        GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(Window()));
+    std::printf("dpi awareness=%d\n", static_cast<int>(awareness));
   }
 
   // Sent, not posted: each character is in the field when the call returns,

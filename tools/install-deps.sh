@@ -14,6 +14,7 @@ packages=(
   xvfb xdotool x11-utils libx11-dev        # window tests on a virtual display
   wine wine32:i386 wine64                  # LevelSwap.exe under Wine
   clang libclang-rt-14-dev                 # the fuzzers: clang's libFuzzer and sanitizers
+  dpkg-dev icoutils man-db                 # the packages: dependencies, resources, manual page
 )
 
 missing=()

@@ -3,6 +3,7 @@
 # private virtual display and saves a picture of each, cut to the window:
 #   docs/screenshots/windows-set-prompt.png
 #   docs/screenshots/windows-failure-message.png
+#   docs/screenshots/windows-set-prompt-200.png   (the screen at 200 %)
 # Pictures are for people to look at; the window tests check the windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,3 +51,14 @@ shoot Levelswap docs/screenshots/windows-failure-message.png
 drive wait Levelswap click 1 >/dev/null
 wait "$levelswap_pid" || true
 levelswap_pid=
+
+# At 200 %: Wine reads the DPI from this value as each program starts.
+dpi_key='HKCU\Control Panel\Desktop'
+"$wine_loader" reg add "$dpi_key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
+(cd "$game" && exec "$wine_loader" "$build/LevelSwap.exe") &
+levelswap_pid=$!
+shoot "Brik level change" docs/screenshots/windows-set-prompt-200.png
+drive wait "Brik level change" key ESCAPE wait Levelswap click 1 >/dev/null
+wait "$levelswap_pid" || true
+levelswap_pid=
+"$wine_loader" reg delete "$dpi_key" /v LogPixels /f >/dev/null

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the packages into build/packages:
+#   levelswap-VERSION-win32.zip   LevelSwap.exe and README.txt, for players
+#   levelswap_VERSION_ARCH.deb    the Linux program, its window module and
+#                                 its manual page, installing into /usr
+# Arguments name the presets to package (default: win32 linux); the window
+# tests add win64, whose zip holds the 64-bit twin they can run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(win32 linux)
+
+mkdir -p build/packages
+for preset in "${presets[@]}"; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" >/dev/null
+  # CPack works in a folder of its own; only the packages are kept.
+  work="build/$preset/cpack"
+  rm -rf "$work"
+  (cd "build/$preset" && cpack -B "$PWD/cpack" >/dev/null)
+  find "$work" -maxdepth 1 -type f \( -name '*.zip' -o -name '*.deb' \) \
+    -exec cp {} build/packages/ \; -exec sh -c 'echo "packaged build/packages/${1##*/}"' _ {} \;
+done
