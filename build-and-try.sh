@@ -17,7 +17,9 @@ show() { for d in "$game"/Lev*; do printf '  %-5s holds set %s\n' "$(basename "$
 
 echo "Sample game folder $game before:"
 show
-(cd "$game" && "$OLDPWD/build/linux/levelswap" 2)
-echo "after 'levelswap 2' (exit code $?):"
+status=0
+(cd "$game" && "$OLDPWD/build/linux/levelswap" 2) || status=$?
+echo "after 'levelswap 2' (exit code $status):"
 show
 echo "Built: build/linux/levelswap and build/win32/LevelSwap.exe"
+exit "$status"
