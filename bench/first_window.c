@@ -9,14 +9,9 @@
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-static double Now(void) {
-  struct timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
+#include "child.h"
 
 int main(int argc, char** argv) {
   Display* display = XOpenDisplay(NULL);
@@ -30,12 +25,7 @@ int main(int argc, char** argv) {
   alarm(20);
 
   const double start = Now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(argv[1]) != 0) _exit(127);
-    execv(argv[2], argv + 2);
-    _exit(127);
-  }
+  const pid_t pid = StartInFolder(argv);
   XEvent event;
   do XNextEvent(display, &event);
   while (event.type != MapNotify || event.xmap.override_redirect);

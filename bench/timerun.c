@@ -7,14 +7,9 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-static double Now(void) {
-  struct timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
+#include "child.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -22,12 +17,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const double start = Now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(argv[1]) != 0) _exit(127);
-    execv(argv[2], argv + 2);
-    _exit(127);
-  }
+  const pid_t pid = StartInFolder(argv);
   int status;
   struct rusage usage;
   if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return 2;
