@@ -236,6 +236,28 @@ TEST_F(WindowsErrorReport, ConversionErrorBoxClosesEveryWayWithExitCode1) {
   }
 }
 
+// OK on an emptied set prompt: the empty text is no number, so the report
+// quotes nothing between its apostrophes, and the parked set is put back.
+TEST_F(WindowsErrorReport, EmptyPromptAnswerIsReportedWithAnEmptyQuote) {
+  GameFolder game;
+  Program run({build_.Command("LevelSwap.exe"), game.Path()});
+  Program answer({build_.Command("wine_driver.exe",
+                                 {"wait", "Brik level change", "settext", "", "click", "1"}),
+                  game.Path()});
+  ASSERT_EQ(answer.Wait(90s), 0) << answer.Output();
+  Program read({build_.Command("wine_driver.exe", {"wait", kTitle, "text", "click", "1"}),
+                game.Path()});
+  ASSERT_EQ(read.Wait(90s), 0) << read.Output();
+  EXPECT_EQ(run.Wait(30s), 1);
+  const auto text = ReportText(read.Output());
+  ASSERT_TRUE(text) << read.Output();
+  EXPECT_TRUE(std::regex_match(*text, std::regex("Exception EConvertError in module LevelSwap.exe "
+                                                 "at [0-9A-F]{8}\\.\n'' is not a valid "
+                                                 "integer value\\.")))
+      << *text;
+  EXPECT_TRUE(UntouchedAfterTheRun(game));
+}
+
 TEST_F(WindowsErrorReport, LongTextIsCutAt1023Characters) {
   GameFolder game;
   const BoxRun run = RunAndDismiss("LevelSwap.exe", std::string(2000, 'x'), game.Path(),
