@@ -16,7 +16,6 @@
 
 #include "error_report.h"
 #include "process_end.h"
-#include "switch_run.h"
 #include "user_windows.h"
 
 namespace levelswap::ui {
@@ -31,12 +30,6 @@ alignas(16) char faultStack[256 * 1024];
 // An access this close to the stack pointer that faults has run into the
 // guard below the stack: the stack has overflowed.
 constexpr std::uintptr_t kStackOverflowReach = 64 * 1024;
-
-[[noreturn]] void ShowReportAndEnd(const ErrorFacts& facts) {
-  const ErrorReport report = ComposeErrorReport(facts);
-  ShowErrorReportBox(report.title, report.text);
-  EndProcess(kExitAfterErrorReport);
-}
 
 // What the processor saved at the fault.
 struct FaultRegisters {
@@ -136,8 +129,6 @@ void InstallErrorHandling() {
     sigaction(kFaultSignals[i], &action, &previousActions[i]);
   }
 }
-
-void ReportUncaughtError(std::exception_ptr error) { ShowReportAndEnd(FactsOfError(error)); }
 
 void EndProcess(int exitCode) {
   ReleaseWindows();

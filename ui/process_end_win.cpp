@@ -17,12 +17,6 @@ namespace {
 
 LPTOP_LEVEL_EXCEPTION_FILTER previousFilter;
 
-[[noreturn]] void ShowReportAndEnd(const ErrorFacts& facts) {
-  const ErrorReport report = ComposeErrorReport(facts);
-  ShowErrorReportBox(report.title, report.text);
-  EndProcess(kExitAfterErrorReport);
-}
-
 MemoryAccess AccessOf(ULONG_PTR accessCode) {
   switch (accessCode) {
     case 1: return MemoryAccess::kWrite;
@@ -74,8 +68,6 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception) {
 }  // namespace
 
 void InstallErrorHandling() { previousFilter = SetUnhandledExceptionFilter(OnUnhandledException); }
-
-void ReportUncaughtError(std::exception_ptr error) { ShowReportAndEnd(FactsOfError(error)); }
 
 void EndProcess(int exitCode) {
   ReleaseWindows();
