@@ -20,10 +20,11 @@ else()
   set(_kill_at "")
 endif()
 
-# levelswap_delay_load(TARGET dll...): links TARGET and whatever links it to
-# each dll (user32, ...)
-# through a delay-import library instead of the ordinary one.
+# levelswap_delay_load(TARGET dll...): links the static library TARGET, and
+# whatever links it, to each dll (user32, ...) through a delay-import library
+# instead of the ordinary one.
 function(levelswap_delay_load target)
+  set(delay_libs "")
   foreach(dll IN LISTS ARGN)
     find_library(_import_lib_${dll} NAMES lib${dll}.a REQUIRED)
     set(def ${CMAKE_BINARY_DIR}/delayload/${dll}.def)
@@ -41,6 +42,20 @@ function(levelswap_delay_load target)
     add_custom_target(${target}_delay_${dll} DEPENDS ${lib})
     add_dependencies(${target} ${target}_delay_${dll})
     target_link_libraries(${target} PUBLIC ${lib})
+    list(APPEND delay_libs ${lib})
   endforeach()
   target_link_libraries(${target} PUBLIC ${LEVELSWAP_DELAYIMP})
+
+  # Keeps the stub of each delay-loaded function TARGET calls (see
+  # keep_delay_stubs.cmake). Written once the archive is built, which is
+  # before anything that links TARGET is linked.
+  set(script ${CMAKE_BINARY_DIR}/delayload/${target}_stubs.ld)
+  list(JOIN delay_libs "," delay_list)
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DNM=${LEVELSWAP_NM} -DARCHIVE=$<TARGET_FILE:${target}>
+            -DDELAY_LIBS=${delay_list} -DSCRIPT=${script}
+            -P ${PROJECT_SOURCE_DIR}/cmake/keep_delay_stubs.cmake
+    VERBATIM)
+  target_link_options(${target} INTERFACE ${script})
 endfunction()
