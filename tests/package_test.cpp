@@ -315,10 +315,13 @@ TEST_F(ShippingZip, ProgramCarriesItsVersionAndManifest) {
 }
 
 // The zip of the build the window tests run (LEVELSWAP_WINDOWS_BUILD: the
-// 64-bit twin where 32-bit programs cannot run), unpacked and run as a
-// player would run it: in the game's folder, and in a folder whose name the
-// legacy code page cannot spell, which the manifest's UTF-8 code page lets
-// the program's 8-bit calls reach.
+// shipping 32-bit program, or its 64-bit twin only where no 32-bit Wine can
+// be set up), unpacked and run as a player would run it: in the game's
+// folder, and in a folder whose name the legacy code page cannot spell,
+// which the manifest's UTF-8 code page lets the program's 8-bit calls reach.
+// Then once with a window: a set that is not there brings up the failure
+// message, answered with Enter by the window driver, and the run ends with
+// 11 and the game as it was.
 TEST(ZippedProgram, RunsUnderWineInTheGamesFolder) {
   const char* wine = std::getenv("LEVELSWAP_WINE");
   const char* build = std::getenv("LEVELSWAP_WINDOWS_BUILD");
@@ -338,6 +341,15 @@ TEST(ZippedProgram, RunsUnderWineInTheGamesFolder) {
     EXPECT_EQ(game.ActiveSet(), "2");
     EXPECT_TRUE(fs::exists(game.Game() / "Lev1"));
   }
+
+  const SampleGame game;
+  Program program({{wine, (unpacked.Path() / "LevelSwap.exe").string(), "7"}, game.Game()});
+  Program driver({{wine, (fs::path(build) / "wine_driver.exe").string(), "wait", "Levelswap", "key",
+                   "RETURN"},
+                  game.Game()});
+  EXPECT_EQ(driver.Wait(60s), 0) << driver.Output();
+  EXPECT_EQ(program.Wait(60s), 11) << program.Output();
+  EXPECT_EQ(game.ActiveSet(), "1");
 }
 
 }  // namespace

@@ -10,20 +10,22 @@ root=$PWD
 bash tools/install-deps.sh
 
 source tools/test-env.sh
-choose_windows_build
-if [ $windows_preset = win64 ]; then
-  echo "note: this kernel cannot run 32-bit programs;" \
-       "the Windows tests run the 64-bit twin of LevelSwap.exe under 64-bit Wine"
+choose_windows_build "$root"
+echo "The Windows tests run build/$windows_preset/LevelSwap.exe under $wine_way."
+if [ "$windows_preset" != win32 ]; then
+  echo "WARNING: the shipped 32-bit LevelSwap.exe is not run by these tests" >&2
 fi
 
-for preset in win32 $([ $windows_preset = win64 ] && echo win64) linux; do
+# win64 is the 64-bit twin of LevelSwap.exe: the import-slot check reads it
+# too, and it is the one run where 32-bit Wine cannot be set up.
+for preset in win32 win64 linux; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
 
-# The packages, which the package tests install and run; where 32-bit
-# programs cannot run, the zip of the twin is the one run under Wine.
-bash tools/package.sh win32 linux $([ $windows_preset = win64 ] && echo win64)
+# The packages, which the package tests install and run: the zip of the
+# build the Windows tests run is the one run under Wine.
+bash tools/package.sh linux $(printf '%s\n' win32 "$windows_preset" | sort -u)
 export LEVELSWAP_PACKAGES="$root/build/packages"
 
 trap stop_test_env EXIT

@@ -12,7 +12,8 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686  # LevelSwap.exe
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # its 64-bit test twin
   xvfb xdotool x11-utils libx11-dev        # window tests on a virtual display
-  wine wine32:i386 wine64                  # LevelSwap.exe under Wine
+  wine wine32:i386 wine64                  # LevelSwap.exe under Wine (32-bit)
+  gcc                                      # its fault fix where Wine runs under qemu
   clang libclang-rt-14-dev                 # the fuzzers: clang's libFuzzer and sanitizers
   dpkg-dev icoutils man-db                 # the packages: dependencies, resources, manual page
 )
@@ -29,4 +30,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Where the kernel cannot run 32-bit code, 32-bit Wine runs its 32-bit half
+# under qemu user emulation, of a version newer than this Debian's own.
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  $SUDO bash "$(dirname "$0")/wine32-qemu/wine32-qemu.sh" fetch "$(dirname "$0")/../build/wine32-qemu"
 fi

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 source tools/test-env.sh
-choose_windows_build
+choose_windows_build "$root"
 preset=$windows_preset
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" >/dev/null
@@ -54,11 +54,11 @@ levelswap_pid=
 
 # At 200 %: Wine reads the DPI from this value as each program starts.
 dpi_key='HKCU\Control Panel\Desktop'
-"$wine_loader" reg add "$dpi_key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
+"$wine_tool" reg add "$dpi_key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
 (cd "$game" && exec "$wine_loader" "$build/LevelSwap.exe") &
 levelswap_pid=$!
 shoot "Brik level change" docs/screenshots/windows-set-prompt-200.png
 drive wait "Brik level change" key ESCAPE wait Levelswap click 1 >/dev/null
 wait "$levelswap_pid" || true
 levelswap_pid=
-"$wine_loader" reg delete "$dpi_key" /v LogPixels /f >/dev/null
+"$wine_tool" reg delete "$dpi_key" /v LogPixels /f >/dev/null

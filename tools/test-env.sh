@@ -1,15 +1,30 @@
 # Shared set-up of the scripts that run the programs' windows: sourced, not
 # run. Callers stop what these start with stop_test_env (e.g. in a trap).
 
-# Which Windows build runs here. LevelSwap.exe is a 32-bit program; some
-# kernels (certain virtual machines) cannot run 32-bit code at all, and so
-# no 32-bit Wine. There its 64-bit twin, built from the same sources, runs
-# under 64-bit Wine instead. Sets windows_preset and wine_loader.
+# Which Windows build runs here, and through which Wine. $1 is the
+# repository's root. Sets windows_preset (the build the tests run),
+# wine_loader (runs one of its programs: wine_loader PROGRAM ARGS), wine_tool
+# (runs Wine's own tools, such as wineboot and reg) and wine_way (says
+# which), choosing in this order:
+# 1. 32-bit Wine itself, where the kernel runs 32-bit code;
+# 2. 32-bit Wine with its 32-bit half under qemu, where it cannot (the qemu
+#    that tools/install-deps.sh fetched into build/wine32-qemu);
+# 3. the 64-bit twin of LevelSwap.exe under 64-bit Wine, where neither can
+#    be set up: it hides every fault that only the 32-bit program has.
 choose_windows_build() {
-  if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-    windows_preset=win32 wine_loader=/usr/lib/wine/wine
+  local qemu_dir=$1/build/wine32-qemu
+  unset wine_dll_path
+  if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    windows_preset=win32 wine_loader=/usr/lib/wine/wine wine_tool=/usr/lib/wine/wine
+    wine_way="32-bit Wine"
+  elif bash "$1/tools/wine32-qemu/wine32-qemu.sh" loader "$qemu_dir"; then
+    windows_preset=win32 wine_loader=$qemu_dir/wine32 wine_tool=$qemu_dir/lib/wine/wine64
+    wine_way="32-bit Wine, its 32-bit half under qemu (this kernel cannot run 32-bit code)"
+    # The 64-bit side finds the 32-bit DLLs for the prefix's syswow64 here.
+    wine_dll_path=/usr/lib/i386-linux-gnu/wine
   else
-    windows_preset=win64 wine_loader=/usr/lib/wine/wine64
+    windows_preset=win64 wine_loader=/usr/lib/wine/wine64 wine_tool=/usr/lib/wine/wine64
+    wine_way="NOT the shipped program: its 64-bit twin under 64-bit Wine, since 32-bit Wine cannot run here"
   fi
 }
 
@@ -30,10 +45,24 @@ start_private_display() {
 # Needs choose_windows_build first; $1 is the repository's root.
 prepare_wine() {
   export WINEPREFIX="$1/build/wineprefix-$windows_preset" WINEDEBUG=-all
-  export WINEARCH=$windows_preset WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # The 32-bit program runs in a 64-bit prefix when its Wine goes through
+  # qemu; a prefix made before that choice is made again.
+  if [ -n "${wine_dll_path:-}" ]; then
+    export WINEDLLPATH=$wine_dll_path WINEARCH=win64
+    [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] || rm -rf "$WINEPREFIX"
+  else
+    export WINEARCH=$windows_preset
+  fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Creating the Wine prefix (slow the first time)..."
-    "$wine_loader" wineboot -i >/dev/null 2>&1
+    "$wine_tool" wineboot -i >/dev/null 2>&1
+    # A crash must not start the debugger: under qemu it hangs instead of
+    # ending the process. An empty Debugger value makes a crash just end it.
+    local aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' view
+    for view in 32 64; do
+      "$wine_tool" reg add "$aedebug" /v Debugger /t REG_SZ /d "" /f /reg:$view >/dev/null 2>&1 || true
+    done
     wineserver -w
   fi
   # A persistent server spares every Wine start its own server start-up;
@@ -43,7 +72,7 @@ prepare_wine() {
   # windows itself, and does not wait seconds for a window manager to take
   # each hidden window away.
   if ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg"; then
-    "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+    "$wine_tool" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
   fi
 }
 
