@@ -22,7 +22,7 @@ wine_rounds=${BENCH_WINE_ROUNDS:-60}
 random_cases=${BENCH_RANDOM_CASES:-3000}
 
 source tools/test-env.sh
-choose_windows_build
+choose_windows_build "$root"
 mingw=$([ $windows_preset = win32 ] && echo i686 || echo x86_64)-w64-mingw32
 for preset in linux win32 $windows_preset; do
   cmake --preset "$preset" >/dev/null
@@ -35,6 +35,7 @@ cc -O2 -o "$out/reference_switch" bench/reference_switch.c
 cc -O2 -o "$out/first_window" bench/first_window.c -lX11
 c++ -O2 -o "$out/minimal_window" bench/minimal_window.cpp -lfltk
 "$mingw-gcc" -O2 -mwindows -o "$out/reference_switch.exe" bench/reference_switch_win.c
+"$mingw-gcc" -O2 -mwindows -o "$out/minimal_window.exe" bench/minimal_window_win.c
 
 levelswap=$root/build/linux/levelswap
 levelswap_exe=$root/build/$windows_preset/LevelSwap.exe
@@ -151,6 +152,7 @@ window_ratio=$(column_median 3 "$work/window.txt")
 row "First window, Linux on Xvfb ($window_rounds pairs)" "$(ms "$(column_median 1 "$work/window.txt")")" \
     "$(ms "$(column_median 2 "$work/window.txt")") (minimal FLTK)" \
     "$(ratio "$window_ratio")" "≤ 1.2" "$(verdict "$window_ratio" 1.2)"
+display=$DISPLAY
 unset DISPLAY
 
 # 4. The Windows build: size and imports of the shipping 32-bit program, and
@@ -175,6 +177,25 @@ row "Argument path, Wine, $windows_preset build ($wine_rounds pairs)" \
     "$(ms "$(column_median 1 "$work/wine.txt")")" \
     "$(ms "$(column_median 2 "$work/wine.txt")") (plain mingw C, same calls)" \
     "$(ratio "$wine_ratio")" "≤ 1.3" "$(verdict "$wine_ratio" 1.3)"
+
+# The first window under Wine: start to the set prompt on screen, against a
+# minimal mingw program showing one message box. The run is ended while the
+# prompt shows, before anything is read or renamed. Wine's desktop keeps the
+# display its first program had (none, above), so its server starts again.
+wineserver -k && wineserver -w
+export DISPLAY=$display
+prepare_wine "$root"
+a=("$work/wine-native" "$wine_loader" "$levelswap_exe")
+b=("$work/wine-native" "$wine_loader" "$out/minimal_window.exe")
+wine_first_window() { "$out/first_window" -o "${@:1:$#-1}"; }
+wine_first_window "${a[@]}" 0 >/dev/null   # warm-up: the display driver's first start
+run_pairs "$window_rounds" wine_first_window "$work/wine-window.txt"
+wine_window_ratio=$(column_median 3 "$work/wine-window.txt")
+row "First window, Wine, $windows_preset build, on Xvfb ($window_rounds pairs)" \
+    "$(ms "$(column_median 1 "$work/wine-window.txt")")" \
+    "$(ms "$(column_median 2 "$work/wine-window.txt")") (mingw C, one message box)" \
+    "$(ratio "$wine_window_ratio")" "" ""
+unset DISPLAY
 
 # 5. Peak memory (maximum resident set) of the runs above.
 row "Peak memory, argument path, Linux" "$(mib "$(column_median 4 "$work/argument.txt")")" \
