@@ -3,8 +3,8 @@
 #   levelswap-VERSION-win32.zip   LevelSwap.exe and README.txt, for players
 #   levelswap_VERSION_ARCH.deb    the Linux program, its window module and
 #                                 its manual page, installing into /usr
-# Arguments name the presets to package (default: win32 linux); the window
-# tests add win64, whose zip holds the 64-bit twin they can run.
+# Arguments name the presets to package (default: win32 linux); where no
+# 32-bit Wine can be set up, the tests add win64, the 64-bit twin's zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
