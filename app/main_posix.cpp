@@ -1,10 +1,10 @@
 // Entry point of the Linux program. The shell has already split the command
 // line, so the first argument is taken from argv.
-#include "command_line.h"
-#include "process_end.h"
-#include "system_world.h"
+#include "levelsets/command_line.h"
+#include "report/process_end.h"
+#include "app/system_world.h"
 
 int main(int argc, char** argv) {
-  levelswap::ui::InstallErrorHandling();
+  levelswap::report::InstallErrorHandling();
   levelswap::RunProgram(levelswap::FirstArgumentOfArgv(argc, argv));
 }

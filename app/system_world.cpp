@@ -1,19 +1,15 @@
-// Only truly portable code goes in this file.
-#include "system_world.h"
+#include "app/system_world.h"
 
 #include <exception>
 
-#include "fs.h"
-#include "marker_file.h"
-#include "process_end.h"
-#include "user_windows.h"
+#include "platform/files.h"
+#include "platform/marker_file.h"
+#include "report/process_end.h"
+#include "ui/dialogs.h"
 
 namespace levelswap {
 
-std::string SystemWorld::FirstArgument() { return firstArgument_; }
-
-std::string SystemWorld::ShowSetPrompt(const std::string& caption,
-                                       const std::string& prompt,
+std::string SystemWorld::ShowSetPrompt(const std::string& caption, const std::string& prompt,
                                        const std::string& initialText) {
   return ui::ShowSetPrompt(caption, prompt, initialText);
 }
@@ -28,21 +24,17 @@ bool SystemWorld::RenameNoReplace(const std::string& from, const std::string& to
   return fs::RenameNoReplace(from, to);
 }
 
-void SystemWorld::ShowFailureMessage(const std::string& text) {
-  ui::ShowFailureMessage(text);
-}
+void SystemWorld::ShowFailureMessage(const std::string& text) { ui::ShowFailureMessage(text); }
 
-char SystemWorld::PathSeparator() const { return fs::kPathSeparator; }
-
-void RunProgram(std::string firstArgument) {
+void RunProgram(const std::string& firstArgument) {
   int exitCode;
   try {
-    SystemWorld world(std::move(firstArgument));
-    exitCode = RunSwitch(world);
+    SystemWorld world;
+    exitCode = RunSwitch(world, firstArgument, fs::kPathSeparator);
   } catch (...) {
-    ui::ReportUncaughtError(std::current_exception());
+    report::ReportUncaughtError(std::current_exception());
   }
-  ui::EndProcess(exitCode);
+  report::EndProcess(exitCode);
 }
 
 }  // namespace levelswap

@@ -22,25 +22,28 @@ endif()
 
 # levelswap_delay_load(TARGET dll...): links the static library TARGET, and
 # whatever links it, to each dll (user32, ...) through a delay-import library
-# instead of the ordinary one.
+# instead of the ordinary one. Called in the folder that makes TARGET; each
+# library that calls into the DLLs is named in its own call.
 function(levelswap_delay_load target)
   set(delay_libs "")
   foreach(dll IN LISTS ARGN)
-    find_library(_import_lib_${dll} NAMES lib${dll}.a REQUIRED)
-    set(def ${CMAKE_BINARY_DIR}/delayload/${dll}.def)
     set(lib ${CMAKE_BINARY_DIR}/delayload/lib${dll}_delay.a)
-    add_custom_command(
-      OUTPUT ${lib}
-      COMMAND ${CMAKE_COMMAND} -DNM=${LEVELSWAP_NM} -DIMPORT_LIB=${_import_lib_${dll}}
-              -DPREFIX=${_imp_prefix} -DDLL=${dll}.dll -DDEF=${def}
-              -P ${PROJECT_SOURCE_DIR}/cmake/write_def.cmake
-      COMMAND ${LEVELSWAP_DLLTOOL} ${_kill_at} --input-def ${def} --dllname ${dll}.dll
-              --output-delaylib ${lib}
-      DEPENDS ${_import_lib_${dll}} ${PROJECT_SOURCE_DIR}/cmake/write_def.cmake
-      COMMENT "Delay-import library for ${dll}.dll"
-      VERBATIM)
-    add_custom_target(${target}_delay_${dll} DEPENDS ${lib})
-    add_dependencies(${target} ${target}_delay_${dll})
+    if(NOT TARGET delayload_${dll})
+      find_library(_import_lib_${dll} NAMES lib${dll}.a REQUIRED)
+      set(def ${CMAKE_BINARY_DIR}/delayload/${dll}.def)
+      add_custom_command(
+        OUTPUT ${lib}
+        COMMAND ${CMAKE_COMMAND} -DNM=${LEVELSWAP_NM} -DIMPORT_LIB=${_import_lib_${dll}}
+                -DPREFIX=${_imp_prefix} -DDLL=${dll}.dll -DDEF=${def}
+                -P ${PROJECT_SOURCE_DIR}/cmake/write_def.cmake
+        COMMAND ${LEVELSWAP_DLLTOOL} ${_kill_at} --input-def ${def} --dllname ${dll}.dll
+                --output-delaylib ${lib}
+        DEPENDS ${_import_lib_${dll}} ${PROJECT_SOURCE_DIR}/cmake/write_def.cmake
+        COMMENT "Delay-import library for ${dll}.dll"
+        VERBATIM)
+      add_custom_target(delayload_${dll} DEPENDS ${lib})
+    endif()
+    add_dependencies(${target} delayload_${dll})
     target_link_libraries(${target} PUBLIC ${lib})
     list(APPEND delay_libs ${lib})
   endforeach()

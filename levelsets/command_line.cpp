@@ -1,5 +1,4 @@
-// Only truly portable code goes in this file.
-#include "command_line.h"
+#include "levelsets/command_line.h"
 
 namespace levelswap {
 namespace {

@@ -1,6 +1,4 @@
 // The first argument of the program's command line.
-//
-// Only truly portable code goes in this file.
 #pragma once
 
 #include <cstddef>

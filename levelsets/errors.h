@@ -1,8 +1,6 @@
 // The program's own error classes. Every failure travels as one of these,
 // carrying its message and the code address where it was raised, so that the
 // uncaught-error report can say where things went wrong.
-//
-// Only truly portable code goes in this file.
 #pragma once
 
 #include <string>

@@ -1,9 +1,8 @@
-// Only truly portable code goes in this file.
-#include "set_numbers.h"
+#include "levelsets/set_numbers.h"
 
 #include <optional>
 
-#include "errors.h"
+#include "levelsets/errors.h"
 
 namespace levelswap {
 namespace {
@@ -72,10 +71,6 @@ std::int32_t IntegerFromText(std::string_view text) {
 
 SetNumber SetNumberFromText(std::string_view text) {
   return static_cast<SetNumber>(static_cast<std::uint32_t>(IntegerFromText(text)));
-}
-
-std::string SetFolderName(SetNumber set) {
-  return kActiveSetFolder + std::to_string(set);
 }
 
 }  // namespace levelswap

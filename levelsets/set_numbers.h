@@ -1,6 +1,4 @@
 // Set numbers and the integer text they are written in.
-//
-// Only truly portable code goes in this file.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +17,5 @@ std::int32_t IntegerFromText(std::string_view text);
 
 // The low 8 bits of IntegerFromText: -1 names set 255, 256 names set 0.
 SetNumber SetNumberFromText(std::string_view text);
-
-// "Lev" followed by the number in decimal: Lev0 ... Lev255.
-std::string SetFolderName(SetNumber set);
-
-// The name of the active set folder.
-inline constexpr const char* kActiveSetFolder = "Lev";
 
 }  // namespace levelswap

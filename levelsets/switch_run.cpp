@@ -1,10 +1,9 @@
-// Only truly portable code goes in this file.
-#include "switch_run.h"
+#include "levelsets/switch_run.h"
 
 #include <string_view>
 
-#include "marker_file.h"
-#include "set_numbers.h"
+#include "levelsets/game_folder.h"
+#include "levelsets/set_numbers.h"
 
 namespace levelswap {
 namespace {
@@ -14,9 +13,8 @@ constexpr const char* kPromptText = "Which level set do you want to play?";
 constexpr const char* kPromptInitialText = "0";
 constexpr const char* kFailureText = "An error occured on renaming the files!";
 
-std::string WantedSetText(World& world) {
-  std::string text = world.FirstArgument();
-  if (!text.empty()) return text;
+std::string WantedSetText(World& world, const std::string& firstArgument) {
+  if (!firstArgument.empty()) return firstArgument;
   return world.ShowSetPrompt(kPromptCaption, kPromptText, kPromptInitialText);
 }
 
@@ -38,13 +36,9 @@ int ShowFailureAndExit(World& world) {
 
 }  // namespace
 
-std::string MarkerPath(const std::string& folder, char separator) {
-  return folder + separator + kActiveSetFolder + separator + kMarkerFileName;
-}
-
-int RunSwitch(World& world) {
-  const std::string wantedText = WantedSetText(world);
-  const std::string markerPath = MarkerPath(world.CurrentFolder(), world.PathSeparator());
+int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator) {
+  const std::string wantedText = WantedSetText(world, firstArgument);
+  const std::string markerPath = MarkerPath(world.CurrentFolder(), pathSeparator);
 
   std::string parkedAs;
   const bool parked = RunGuarded([&] {

@@ -1,7 +1,5 @@
 // The switch run: parks the active set folder Lev under its own set number
 // and makes the wanted set's folder the new Lev.
-//
-// Only truly portable code goes in this file.
 #pragma once
 
 #include <string>
@@ -19,9 +17,6 @@ class World {
  public:
   virtual ~World() = default;
 
-  // The wanted-set text from the command line; "" when there is none.
-  virtual std::string FirstArgument() = 0;
-
   // Asks for the wanted set; the field's text on OK, initialText otherwise.
   virtual std::string ShowSetPrompt(const std::string& caption,
                                     const std::string& prompt,
@@ -38,20 +33,14 @@ class World {
 
   // Tells the user a phase failed; returns once dismissed.
   virtual void ShowFailureMessage(const std::string& text) = 0;
-
-  // Path separator of the system the paths belong to.
-  virtual char PathSeparator() const = 0;
 };
 
-// The path of the active set's marker file below folder. A plain join: at a
-// drive root or "/" the separator doubles, which the platforms read as one.
-std::string MarkerPath(const std::string& folder, char separator);
-
-// One whole run. Returns kExitNormal or, after the failure message,
+// One whole run: firstArgument is the wanted-set text from the command line
+// ("" when there is none), pathSeparator that of the paths world gives. Returns kExitNormal or, after the failure message,
 // kExitAfterFailureMessage. A failure outside the two guarded phases (above
 // all a wanted-set text that is not integer text) escapes to the caller.
 // Whenever the run fails after parking Lev, it first renames the parked
 // folder back to Lev, so the game is never left without an active set.
-int RunSwitch(World& world);
+int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator);
 
 }  // namespace levelswap

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds both programs and runs every test: the unit tests, the end-to-end
 # scenarios against build/linux/levelswap and, under Wine, against
-# LevelSwap.exe, and the window tests, all on a private virtual display.
+# LevelSwap.exe, and the dialog tests, all on a private virtual display.
 # Extra arguments go to ctest (for instance -R e2e, or -L gui).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +38,7 @@ ctest --preset linux "$@"
 
 # A whole run (no arguments) checks more: the native program and its tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, leaving out the
-# window tests (FLTK and X are not instrumented, and they are the slow ones)
+# dialog tests (FLTK and X are not instrumented, and they are the slow ones)
 # and the Windows program, which no sanitizer sees; then each fuzzer for
 # LEVELSWAP_FUZZ_SECONDS (20 by default).
 if [ $# -eq 0 ]; then

@@ -1,5 +1,4 @@
-// Only truly portable code goes in this file.
-#include "application_title.h"
+#include "ui/application_title.h"
 
 namespace levelswap::ui {
 

@@ -1,7 +1,5 @@
 // The application title: what the failure message and the taskbar button are
 // labelled with.
-//
-// Only truly portable code goes in this file.
 #pragma once
 
 #include <string>

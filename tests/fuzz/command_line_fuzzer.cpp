@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "command_line.h"
 #include "fuzz_check.h"
+#include "levelsets/command_line.h"
 
 namespace levelswap::fuzz {
 namespace {

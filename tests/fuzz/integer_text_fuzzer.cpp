@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
 #include "fuzz_check.h"
-#include "set_numbers.h"
+#include "levelsets/errors.h"
+#include "levelsets/set_numbers.h"
 
 namespace levelswap::fuzz {
 namespace {

@@ -12,9 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
 #include "fuzz_check.h"
-#include "marker_file.h"
+#include "levelsets/errors.h"
+#include "levelsets/set_numbers.h"
+#include "platform/marker_file.h"
 
 namespace levelswap::fuzz {
 namespace {
@@ -36,7 +37,7 @@ std::optional<SetNumber> SetOf(const std::string& line) {
 
 std::optional<SetNumber> CurrentSetOf(const std::string& path) {
   try {
-    return ReadCurrentSet(path);
+    return SetNumberFromText(ReadMarkerLine(path));
   } catch (const EConvertError&) {
     return std::nullopt;
   }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "process_end.h"
+#include "report/process_end.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int ThrowForeignError() {
   try {
     throw std::bad_alloc();
   } catch (...) {
-    levelswap::ui::ReportUncaughtError(std::current_exception());
+    levelswap::report::ReportUncaughtError(std::current_exception());
   }
 }
 
@@ -64,9 +64,9 @@ constexpr NamedFault kFaults[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  levelswap::ui::InstallErrorHandling();
+  levelswap::report::InstallErrorHandling();
   for (const auto& fault : kFaults) {
     if (argc > 1 && std::strcmp(argv[1], fault.name) == 0) fault.run();
   }
-  levelswap::ui::EndProcess(2);
+  levelswap::report::EndProcess(2);
 }

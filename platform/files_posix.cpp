@@ -1,0 +1,86 @@
+// POSIX (Linux) kernel services.
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "levelsets/errors.h"
+#include "platform/files.h"
+
+namespace levelswap::fs {
+
+const char kPathSeparator = '/';
+
+namespace {
+
+[[noreturn]] void RaiseErrno(const char* what) {
+  const int code = errno;
+  Raise<EInOutError>(std::string(what) + ": " + std::strerror(code), code);
+}
+
+// rename(2) replaces an empty folder or a file at the new name, so it is no
+// use on its own. renameat2 with RENAME_NOREPLACE refuses in the kernel.
+int RenameNoReplaceInKernel(const char* from, const char* to) {
+  return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+// For file systems that answer EINVAL to RENAME_NOREPLACE (NFS, 9p, some
+// FUSE): look, then rename. This has a race: an entry created at the new name
+// between the lstat and the rename can still be replaced.
+bool RenameAfterCheck(const char* from, const char* to) {
+  struct stat st;
+  if (lstat(to, &st) == 0 || errno != ENOENT) return false;
+  return rename(from, to) == 0;
+}
+
+}  // namespace
+
+std::string CurrentFolder() {
+  std::vector<char> buffer(256);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) RaiseErrno("cannot read the current folder");
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+FileHandle OpenForReading(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseErrno("cannot open");
+  // A folder opens fine for reading on Linux; only a file is a marker file.
+  struct stat st;
+  const int code = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (code != 0) {
+    close(fd);
+    errno = code;
+    RaiseErrno("cannot open");
+  }
+  return fd;
+}
+
+std::size_t Read(FileHandle file, char* buffer, std::size_t size) {
+  ssize_t got;
+  do {
+    got = read(static_cast<int>(file), buffer, size);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) RaiseErrno("cannot read");
+  return static_cast<std::size_t>(got);
+}
+
+void Close(FileHandle file) {
+  if (close(static_cast<int>(file)) != 0) RaiseErrno("cannot close");
+}
+
+void CloseQuietly(FileHandle file) noexcept { close(static_cast<int>(file)); }
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (RenameNoReplaceInKernel(from.c_str(), to.c_str()) == 0) return true;
+  if (errno == EINVAL) return RenameAfterCheck(from.c_str(), to.c_str());
+  return false;
+}
+
+}  // namespace levelswap::fs

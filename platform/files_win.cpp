@@ -1,0 +1,62 @@
+// Windows kernel services, through the 8-bit (A) calls: paths are bytes in
+// the active code page, taken as they are.
+#include <string>
+#include <vector>
+
+#include "levelsets/errors.h"
+#include "platform/files.h"
+#include "platform/windows_api.h"
+
+namespace levelswap::fs {
+
+const char kPathSeparator = '\\';
+
+namespace {
+
+[[noreturn]] void RaiseLastError(const char* what) {
+  const DWORD code = GetLastError();
+  Raise<EInOutError>(std::string(what) + ", system error " + std::to_string(code),
+                     static_cast<int>(code));
+}
+
+HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+}  // namespace
+
+std::string CurrentFolder() {
+  // The first call tells the size needed, terminator included.
+  const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+  if (needed == 0) RaiseLastError("cannot read the current folder");
+  std::vector<char> buffer(needed);
+  const DWORD length = GetCurrentDirectoryA(needed, buffer.data());
+  if (length == 0 || length >= needed) RaiseLastError("cannot read the current folder");
+  return std::string(buffer.data(), length);
+}
+
+FileHandle OpenForReading(const std::string& path) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) RaiseLastError("cannot open");
+  return reinterpret_cast<FileHandle>(file);
+}
+
+std::size_t Read(FileHandle file, char* buffer, std::size_t size) {
+  DWORD got = 0;
+  if (!ReadFile(AsHandle(file), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+    RaiseLastError("cannot read");
+  }
+  return got;
+}
+
+void Close(FileHandle file) {
+  if (!CloseHandle(AsHandle(file))) RaiseLastError("cannot close");
+}
+
+void CloseQuietly(FileHandle file) noexcept { CloseHandle(AsHandle(file)); }
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING, MoveFile refuses any existing target.
+  return MoveFileA(from.c_str(), to.c_str()) != 0;
+}
+
+}  // namespace levelswap::fs

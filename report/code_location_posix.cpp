@@ -1,0 +1,25 @@
+// Where code lies, from the dynamic loader's view of the process.
+#include <dlfcn.h>
+#include <link.h>
+
+#include "platform/program_path.h"
+#include "report/code_location.h"
+
+namespace levelswap::report {
+
+std::optional<LoadedModule> ModuleHolding(const void* address) {
+  Dl_info info;
+  link_map* module = nullptr;
+  if (dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0) return {};
+  const auto loadAddress = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+  // The loader names the program itself "" in its list, and dli_fname would
+  // be argv[0], which may be any link to it: ask the kernel instead.
+  if (module != nullptr && module->l_name[0] != '\0') return LoadedModule{info.dli_fname, loadAddress};
+  try {
+    return LoadedModule{ProgramPath(), loadAddress};
+  } catch (...) {
+    return LoadedModule{"", loadAddress};
+  }
+}
+
+}  // namespace levelswap::report

@@ -1,0 +1,15 @@
+// The string table of the Windows program: its string-table resource, so the
+// texts can be changed in the executable without building it again.
+#include "report/string_table.h"
+#include "platform/windows_api.h"
+
+namespace levelswap::report {
+
+std::string LoadTableString(unsigned id) {
+  // Ample for the table's short strings; a longer one would come back cut.
+  char buffer[1024];
+  const int length = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
+  return std::string(buffer, length > 0 ? length : 0);
+}
+
+}  // namespace levelswap::report

@@ -1,0 +1,177 @@
+// The Linux program's FLTK dialogs on a private X server, driven the way a
+// player would drive them: keys, clicks and the title bar's close button.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/x_server.h"
+#include "support/folder_layout.h"
+#include "support/program_run.h"
+
+namespace levelswap {
+namespace {
+
+using test_support::Do;
+using test_support::GameFolder;
+using test_support::Geometry;
+using test_support::GeometryOf;
+using test_support::PrivateXServer;
+using test_support::Program;
+using test_support::PropertyOf;
+using test_support::WaitForWindow;
+
+constexpr const char* kPromptTitle = "Brik level change";
+
+// The set prompt's client area in dialog units.
+constexpr int kPromptWidthUnits = 180;
+constexpr int kPromptHeightUnits = 63;
+
+class FltkDialogs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = std::make_unique<PrivateXServer>(); }
+  static void TearDownTestSuite() { server_.reset(); }
+
+ private:
+  static std::unique_ptr<PrivateXServer> server_;
+};
+std::unique_ptr<PrivateXServer> FltkDialogs::server_;
+
+// A button centre in pixels inside a window, as "X Y" for a click step.
+std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+struct PromptLayout {
+  explicit PromptLayout(const Geometry& window) : window(window) {}
+  int X(int units) const { return units * window.width / kPromptWidthUnits; }
+  int Y(int units) const { return units * window.height / kPromptHeightUnits; }
+  Geometry window;
+};
+
+// Steps of the tables name buttons ("click OK"); this puts in their places.
+std::string WithButtons(const std::string& step, const std::map<std::string, std::string>& buttons) {
+  if (!step.starts_with("click ")) return step;
+  return "click " + buttons.at(step.substr(6));
+}
+
+void ExpectCentredOnScreen(const Geometry& window) {
+  EXPECT_NEAR(window.x, (PrivateXServer::kWidth - window.width) / 2, 1);
+  EXPECT_NEAR(window.y, (PrivateXServer::kHeight - window.height) / 2, 1);
+}
+
+void ExpectFixedSize(const std::string& window, const Geometry& geometry) {
+  const std::string hints = PropertyOf(window, "WM_NORMAL_HINTS");
+  const std::string size = std::to_string(geometry.width) + " by " + std::to_string(geometry.height);
+  EXPECT_NE(hints.find("minimum size: " + size), std::string::npos) << hints;
+  EXPECT_NE(hints.find("maximum size: " + size), std::string::npos) << hints;
+}
+
+TEST_F(FltkDialogs, SetPromptIsAFixedSizeWindowCentredOnTheScreen) {
+  GameFolder game;
+  Program program({{LEVELSWAP_PROGRAM}, game.Path()});
+  const std::string window = WaitForWindow(kPromptTitle);
+  ASSERT_NE(window, "") << program.Output();
+  const Geometry geometry = GeometryOf(window);
+  ExpectCentredOnScreen(geometry);
+  ExpectFixedSize(window, geometry);
+  EXPECT_NE(PropertyOf(window, "WM_CLASS").find("\"levelswap\""), std::string::npos);
+  Do(window, "key Escape");
+  EXPECT_EQ(program.Wait(), 0);
+}
+
+TEST_F(FltkDialogs, SetPromptAnswersWithTheFieldOnOkAndWithTheInitialTextOtherwise) {
+  const std::string zeros(254, '0');
+  const struct {
+    const char* what;
+    std::vector<std::string> steps;
+    int exitCode;
+    const char* activeSet;  // nullptr: the switch run's concern, not the prompt's
+  } cases[] = {
+      // "$2" is set 2 in hexadecimal; "0$2" or "$20" next to the 0 would not be.
+      {"typing replaces the selected text; Enter confirms", {"type $2", "key Return"}, 0, "2"},
+      {"OK confirms", {"type 2", "click OK"}, 0, "2"},
+      {"OK is next in the tab order", {"type 2", "key Tab", "key space"}, 0, "2"},
+      {"Cancel is after OK in the tab order", {"type 2", "key Tab Tab", "key space"}, 0, "0"},
+      {"Enter on Cancel cancels", {"type 2", "key Tab Tab", "key Return"}, 0, "0"},
+      {"Cancel cancels", {"type 2", "click Cancel"}, 0, "0"},
+      {"Escape cancels", {"type 2", "key Escape"}, 0, "0"},
+      {"the close button cancels", {"type 2", "close"}, 0, "0"},
+      {"an emptied field gives the empty text", {"key BackSpace", "key Return"}, 1, nullptr},
+      {"no 256th character is typed", {"type " + zeros + "25", "key Return"}, 0, "2"},
+      {"no 256th character is pasted",
+       {"type 25", "key ctrl+a", "key ctrl+c", "type " + zeros, "key ctrl+v", "key Return"}, 0,
+       "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder game;
+    Program program({{LEVELSWAP_PROGRAM}, game.Path()});
+    const std::string window = WaitForWindow(kPromptTitle);
+    ASSERT_NE(window, "") << program.Output();
+    const PromptLayout layout(GeometryOf(window));
+    const std::map<std::string, std::string> buttons = {
+        {"OK", At(layout.X(38 + 25), layout.Y(41 + 7))},
+        {"Cancel", At(layout.X(92 + 25), layout.Y(41 + 7))}};
+    for (const auto& step : c.steps) Do(window, WithButtons(step, buttons));
+    if (c.exitCode == 1) {
+      // The empty text is no number: the error report comes up over the run.
+      const std::string report = WaitForWindow("Application Error");
+      ASSERT_NE(report, "") << program.Output();
+      Do(report, "key Return");
+    }
+    EXPECT_EQ(program.Wait(), c.exitCode) << program.Output();
+    if (c.activeSet) {
+      EXPECT_EQ(game.ActiveSet(), c.activeSet);
+    }
+  }
+}
+
+TEST_F(FltkDialogs, FailureMessageTitledWithTheProgramIsClosedByEveryWay) {
+  for (const std::string closing : {"click OK", "key Return", "key Escape", "key space", "close"}) {
+    SCOPED_TRACE(closing);
+    GameFolder game;
+    Program program({{LEVELSWAP_PROGRAM}, game.Path()});
+    const std::string prompt = WaitForWindow(kPromptTitle);
+    ASSERT_NE(prompt, "") << program.Output();
+    const PromptLayout promptLayout(GeometryOf(prompt));
+    Do(prompt, "type 5");  // set 5 is missing
+    Do(prompt, "key Return");
+
+    const std::string window = WaitForWindow("levelswap");
+    ASSERT_NE(window, "") << program.Output();
+    const Geometry geometry = GeometryOf(window);
+    ExpectCentredOnScreen(geometry);
+    ExpectFixedSize(window, geometry);
+    EXPECT_NE(PropertyOf(window, "WM_CLASS").find("\"levelswap\""), std::string::npos);
+    // OK sits centred, 8 dialog units above the bottom, 14 high; the units
+    // are those of the set prompt, drawn in the same font.
+    const std::map<std::string, std::string> buttons = {
+        {"OK", At(geometry.width / 2, geometry.height - promptLayout.Y(8 + 7))}};
+    Do(window, WithButtons(closing, buttons));
+    EXPECT_EQ(program.Wait(), 11) << program.Output();
+    EXPECT_EQ(game.ActiveSet(), "1");
+  }
+}
+
+TEST_F(FltkDialogs, ErrorReportBoxWrapsItsTextAndIsDismissedByEveryWay) {
+  std::string secondLine;
+  while (secondLine.size() < 900) secondLine += "a long message wrapped in the box ";
+  const std::string text = "Exception EConvertError in module levelswap at 00001234.\n" + secondLine + ".";
+  for (const std::string closing : {"key Return", "key Escape", "key space", "close"}) {
+    SCOPED_TRACE(closing);
+    Program program({{SHOW_ERROR_REPORT_PROGRAM, "Application Error", text}, "."});
+    const std::string window = WaitForWindow("Application Error");
+    ASSERT_NE(window, "") << program.Output();
+    const Geometry geometry = GeometryOf(window);
+    ExpectCentredOnScreen(geometry);
+    EXPECT_LT(geometry.width, PrivateXServer::kWidth * 3 / 4);
+    EXPECT_GT(geometry.height, geometry.width / 4) << "the text is not wrapped";
+    Do(window, closing);
+    EXPECT_EQ(program.Wait(), 0) << program.Output();
+  }
+}
+
+}  // namespace
+}  // namespace levelswap

@@ -1,0 +1,214 @@
+// One scenario table, run against the real programs in real folders: the
+// native levelswap, and LevelSwap.exe under Wine when the test runner says
+// where to find it (LEVELSWAP_WINE, LEVELSWAP_WINDOWS_BUILD).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/folder_layout.h"
+#include "support/program_run.h"
+#include "support/temp_folder.h"
+#include "support/wine_build.h"
+
+namespace levelswap {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Canonical;
+using test_support::Entry;
+using test_support::FormatLayout;
+using test_support::kLevelsFile;
+using test_support::Launch;
+using test_support::Layout;
+using test_support::LayoutOf;
+using test_support::ParseLayout;
+using test_support::Program;
+using test_support::ReadFile;
+using test_support::ReadTree;
+using test_support::TempFolder;
+using test_support::TreeOf;
+using test_support::WineBuild;
+using test_support::WriteTree;
+
+void MakeLayout(const fs::path& folder, const std::string& text) {
+  WriteTree(folder, TreeOf(ParseLayout(text)));
+}
+
+Layout ReadLayout(const fs::path& folder) { return LayoutOf(ReadTree(folder)); }
+
+// The folder that holds this marker line before the run.
+std::string OriginOf(const std::string& markerLine, const std::string& before) {
+  for (const auto& [name, entry] : ParseLayout(before)) {
+    if (entry.kind == Entry::kFolder && entry.markerLine == markerLine) return name;
+  }
+  return "";
+}
+
+struct Scenario {
+  const char* name;
+  const char* before;
+  std::vector<std::string> arguments;
+  int exitCode;
+  const char* after;
+  bool showsDialog;  // a failure message or an error report comes up
+};
+
+const Scenario kScenarios[] = {
+    {"switches", "Lev:1 Lev2:2 Lev3:3", {"2"}, 0, "Lev1:1 Lev:2 Lev3:3", false},
+    {"same set goes out and back", "Lev:1 Lev2:2", {"1"}, 0, "Lev:1 Lev2:2", false},
+    {"only the first argument counts", "Lev:1 Lev2:2 Lev3:3", {"2", "3", "x y"}, 0,
+     "Lev1:1 Lev:2 Lev3:3", false},
+    {"blanks inside the argument", "Lev:1 Lev2:2", {"  2"}, 0, "Lev1:1 Lev:2", false},
+    {"empty argument is passed over", "Lev:1 Lev2:2 Lev3:3", {"", "3"}, 0,
+     "Lev1:1 Lev2:2 Lev:3", false},
+    {"hexadecimal", "Lev:1 Lev31:31", {"$1F"}, 0, "Lev1:1 Lev:31", false},
+    {"minus one is set 255", "Lev:1 Lev255:255", {"-1"}, 0, "Lev1:1 Lev:255", false},
+    {"marker number wraps", "Lev:300 Lev2:2", {"2"}, 0, "Lev44:300 Lev:2", false},
+    {"wanted entry is a file", "Lev:1 Lev2=file", {"2"}, 0, "Lev1:1 Lev=file", false},
+    {"no Lev", "Lev1:1 Lev2:2", {"2"}, 11, "Lev1:1 Lev2:2", true},
+    {"Lev without marker", "Lev:- Lev2:2", {"2"}, 11, "Lev:- Lev2:2", true},
+    {"marker is no number", "Lev:x Lev2:2", {"2"}, 11, "Lev:x Lev2:2", true},
+    {"parking name taken by an empty folder", "Lev:1 Lev1:- Lev2:2", {"2"}, 11,
+     "Lev:1 Lev1:- Lev2:2", true},
+    {"parking name taken by a file", "Lev:1 Lev1=file Lev2:2", {"2"}, 11,
+     "Lev:1 Lev1=file Lev2:2", true},
+    {"wanted set missing puts Lev back", "Lev:1 Lev2:2", {"5"}, 11, "Lev:1 Lev2:2", true},
+    {"no number puts Lev back", "Lev:1 Lev2:2", {"abc"}, 1, "Lev:1 Lev2:2", true},
+};
+
+void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
+
+// How to start one of the two programs; empty when it is not at hand.
+struct ProgramUnderTest {
+  std::vector<std::string> command;
+  std::string missing;  // why it cannot be run
+  bool windows = false;
+  std::string driver;  // wine_driver.exe, which works the Windows program's dialogs
+};
+
+ProgramUnderTest NativeProgram() { return {{LEVELSWAP_PROGRAM}, "", false, ""}; }
+
+ProgramUnderTest WindowsProgram() {
+  const auto build = WineBuild::FromEnvironment();
+  if (!build) return {{}, WineBuild::kMissing, true, ""};
+  return {build->Command("LevelSwap.exe"), "", true, (build->folder / "wine_driver.exe").string()};
+}
+
+// The title of the dialog that a run ending with exitCode leaves up.
+const char* DialogTitleFor(int exitCode) {
+  return exitCode == 11 ? "Levelswap" : "Application Error";
+}
+
+// Runs the program to its end; its exit code, and what it wrote in output.
+// A dialog that the Windows program shows is answered with Enter by
+// wine_driver.exe, as a player would.
+int Run(const ProgramUnderTest& program, const Scenario& s, const fs::path& folder,
+        std::string& output) {
+  Launch launch{program.command, folder};
+  launch.arguments.insert(launch.arguments.end(), s.arguments.begin(), s.arguments.end());
+  // Without a display the native program tells its failures on standard
+  // error instead of in a dialog, so no scenario waits for a person. Wine
+  // keeps the display: its desktop, shared by every later Wine program,
+  // comes up with the first one and needs it.
+  if (!program.windows) launch.environment = {{"DISPLAY", std::nullopt}};
+  Program running(launch);
+  if (program.windows && s.showsDialog) {
+    Program driver({{program.command[0], program.driver, "wait", DialogTitleFor(s.exitCode),
+                     "key", "RETURN"},
+                    folder});
+    EXPECT_EQ(driver.Wait(std::chrono::seconds(30)), 0) << driver.Output();
+  }
+  const int exitCode = running.Wait(std::chrono::seconds(60));
+  output = running.Output();
+  return exitCode;
+}
+
+void ExpectScenario(const ProgramUnderTest& program, const Scenario& s, const fs::path& folder) {
+  MakeLayout(folder, s.before);
+  std::string output;
+  EXPECT_EQ(Run(program, s, folder, output), s.exitCode) << output;
+  EXPECT_EQ(FormatLayout(ReadLayout(folder)), Canonical(s.after));
+  // Every set folder still holds its own levels, wherever it now stands.
+  for (const auto& [name, entry] : ReadLayout(folder)) {
+    if (entry.kind != Entry::kFolder) continue;
+    EXPECT_EQ(ReadFile(folder / name / kLevelsFile),
+              "levels of " + OriginOf(entry.markerLine, s.before))
+        << name;
+  }
+}
+
+class EndToEnd : public ::testing::TestWithParam<std::tuple<Scenario, bool>> {
+ protected:
+  ProgramUnderTest Chosen() const {
+    return std::get<1>(GetParam()) ? WindowsProgram() : NativeProgram();
+  }
+};
+
+TEST_P(EndToEnd, WorkingFolderAndExitCodeAreAsExpected) {
+  const Scenario& scenario = std::get<0>(GetParam());
+  const ProgramUnderTest program = Chosen();
+  if (!program.missing.empty()) GTEST_SKIP() << program.missing;
+  TempFolder game;
+  ExpectScenario(program, scenario, game.Path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EndToEnd, ::testing::Combine(::testing::ValuesIn(kScenarios), ::testing::Bool()),
+    [](const auto& info) {
+      std::string name = std::string(std::get<1>(info.param) ? "windows_" : "linux_") +
+                         std::get<0>(info.param).name;
+      for (char& c : name) {
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+// A working folder deeper than 244 characters, so the marker path passes
+// 259: it is used whole, never cut. Linux opens it and switches. Windows'
+// 8-bit file calls refuse a path past 259 characters, which is an open
+// failure like any other: nothing changes. (Wine cannot start a program in a
+// folder past 259 characters at all, so there the folder's Windows path, "Z:"
+// and the Linux path, is made 250 long.)
+TEST(EndToEndPlaces, DeepWorkingFolder) {
+  for (const ProgramUnderTest& program : {NativeProgram(), WindowsProgram()}) {
+    if (!program.missing.empty()) continue;
+    SCOPED_TRACE(program.windows ? "windows" : "linux");
+    TempFolder top;
+    const std::size_t length = program.windows ? 250 - 2 : 300;
+    fs::path deep = top.Path();
+    while (deep.string().size() + 41 < length) deep /= std::string(40, 'd');
+    deep /= std::string(length - deep.string().size() - 1, 'e');
+    ASSERT_EQ(deep.string().size(), length);
+    fs::create_directories(deep);
+    const Scenario opened{"deep", "Lev:1 Lev2:2", {"2"}, 0, "Lev1:1 Lev:2", false};
+    const Scenario refused{"deep", "Lev:1 Lev2:2", {"2"}, 11, "Lev:1 Lev2:2", true};
+    ExpectScenario(program, program.windows ? refused : opened, deep);
+  }
+}
+
+// The root of a drive: the current folder ends in a backslash, so the marker
+// path holds two in a row, which Windows reads as one.
+TEST(EndToEndPlaces, RootOfAWineDrive) {
+  const ProgramUnderTest program = WindowsProgram();
+  if (!program.missing.empty()) GTEST_SKIP() << program.missing;
+  const char* prefix = std::getenv("WINEPREFIX");
+  ASSERT_NE(prefix, nullptr) << "WINEPREFIX names the tests' Wine prefix";
+  TempFolder game;
+  const fs::path drive = fs::path(prefix) / "dosdevices" / "y:";
+  fs::remove(drive);
+  fs::create_directory_symlink(game.Path(), drive);
+
+  Program where({{program.command[0], "cmd", "/c", "cd"}, game.Path()});
+  where.Wait();
+  EXPECT_EQ(where.Output().substr(0, 3), "Y:\\") << "Wine did not start in the drive root";
+  ExpectScenario(program, {"root", "Lev:1 Lev2:2", {"2"}, 0, "Lev1:1 Lev:2", false},
+                 game.Path());
+  fs::remove(drive);
+}
+
+}  // namespace
+}  // namespace levelswap

@@ -1,0 +1,339 @@
+// The packages as a player gets them, from the folder tools/package.sh fills
+// (LEVELSWAP_PACKAGES, as tests/run_all.sh sets it): the .deb unpacked into a
+// scratch root and its program run from there, its manual page rendered; the
+// shipping zip's program and README read back; the zip of the build the
+// Windows tests run unpacked and run under Wine (LEVELSWAP_WINE). Each test
+// skips when its package or its Wine is not there.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gui/x_server.h"
+#include "support/folder_layout.h"
+#include "support/program_run.h"
+#include "support/shell.h"
+#include "support/temp_folder.h"
+#include "support/wine_build.h"
+
+namespace levelswap {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_support::ActiveSetIn;
+using test_support::Do;
+using test_support::PrivateXServer;
+using test_support::Program;
+using test_support::ReadFile;
+using test_support::RunShell;
+using test_support::ShellRun;
+using test_support::TempFolder;
+using test_support::WaitForWindow;
+using test_support::WineBuild;
+
+constexpr const char* kVersion = LEVELSWAP_VERSION;
+
+// Standard output and error together.
+ShellRun Shell(const std::string& command) { return RunShell(command + " 2>&1"); }
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The package of that name in LEVELSWAP_PACKAGES; empty, with the reason in
+// why, when there is none to test.
+fs::path FindPackage(const std::string& name, std::string& why) {
+  const char* folder = std::getenv("LEVELSWAP_PACKAGES");
+  if (!folder) {
+    why = "LEVELSWAP_PACKAGES is not set; tests/run_all.sh builds the packages and sets it";
+    return {};
+  }
+  const fs::path package = fs::path(folder) / name;
+  if (!fs::exists(package)) why = package.string() + " was not built";
+  return fs::exists(package) ? package : fs::path();
+}
+
+#define SKIP_WITHOUT_PACKAGE(variable, name)             \
+  std::string why;                                        \
+  const fs::path variable = FindPackage((name), why);     \
+  if (variable.empty()) GTEST_SKIP() << why
+
+// A copy of the repository's sample game, in a folder of that name: Lev is
+// set 1, Lev2 and Lev3 are parked, set 0 and set 7 are missing.
+class SampleGame : public TempFolder {
+ public:
+  explicit SampleGame(const std::string& name = "game") : game_(Path() / name) {
+    fs::copy(LEVELSWAP_SAMPLE_GAME, game_, fs::copy_options::recursive);
+  }
+  const fs::path& Game() const { return game_; }
+  std::string ActiveSet() const { return ActiveSetIn(game_); }
+
+ private:
+  fs::path game_;
+};
+
+// The files a zip holds, unpacked into folder.
+std::set<std::string> Unzip(const fs::path& zip, const fs::path& folder) {
+  const ShellRun unpacked = Shell("cd " + Quoted(folder) + " && cmake -E tar xf " + Quoted(zip));
+  EXPECT_EQ(unpacked.exitCode, 0) << unpacked.output;
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    names.insert(fs::relative(entry.path(), folder).string());
+  }
+  return names;
+}
+
+// ---- The .deb -----------------------------------------------------------
+
+class DebPackage : public ::testing::Test {
+ protected:
+  static std::string FileName() {
+    std::string architecture = Shell("dpkg --print-architecture").output;
+    architecture.erase(architecture.find_last_not_of("\n") + 1);
+    return std::string("levelswap_") + kVersion + "_" + architecture + ".deb";
+  }
+
+  // Unpacks the package into the scratch root, as dpkg would install it.
+  void Install(const fs::path& deb) {
+    const ShellRun unpacked = Shell("dpkg-deb -x " + Quoted(deb) + " " + Quoted(root_.Path()));
+    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.output;
+  }
+
+  fs::path Installed(const std::string& path) const { return root_.Path() / path; }
+
+  TempFolder root_;
+};
+
+TEST_F(DebPackage, InstallsIntoUsrWithTheLibrariesItNeeds) {
+  SKIP_WITHOUT_PACKAGE(deb, FileName());
+  Install(deb);
+  // The program finds its dialog module at ../lib/levelswap beside bin/.
+  for (const char* path : {"usr/bin/levelswap", "usr/lib/levelswap/levelswap-dialogs.so",
+                           "usr/share/man/man1/levelswap.1.gz"}) {
+    EXPECT_TRUE(fs::is_regular_file(Installed(path))) << path;
+  }
+  EXPECT_NE(fs::status(Installed("usr/bin/levelswap")).permissions() & fs::perms::others_exec,
+            fs::perms::none);
+
+  // Every library the dialog module loads must come from a dependency.
+  const std::string depends = Shell("dpkg-deb -f " + Quoted(deb) + " Depends").output;
+  for (const char* package : {"libc6", "libfltk1.3", "libx11-6"}) {
+    EXPECT_TRUE(std::regex_search(depends, std::regex(std::string("(^|, )") + package + "\\b")))
+        << package << " missing from: " << depends;
+  }
+  EXPECT_EQ(Shell("dpkg-deb -f " + Quoted(deb) + " Version").output, std::string(kVersion) + "\n");
+}
+
+// The installed program without a display, as a script would call it.
+TEST_F(DebPackage, InstalledProgramSwitchesTheSampleGame) {
+  SKIP_WITHOUT_PACKAGE(deb, FileName());
+  Install(deb);
+  const struct {
+    const char* argument;
+    int exitCode;
+    const char* activeSet;
+    const char* output;
+  } runs[] = {
+      {"2", 0, "2", ""},
+      {"3", 0, "3", ""},
+      {"1", 0, "1", ""},
+      {"7", 11, "1", "An error occured on renaming the files!"},  // no Lev7: set 1 is put back
+  };
+  SampleGame game;
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.argument);
+    Program program({{Installed("usr/bin/levelswap").string(), run.argument}, game.Game(),
+                     {{"DISPLAY", std::nullopt}}});
+    EXPECT_EQ(program.Wait(), run.exitCode) << program.Output();
+    EXPECT_EQ(game.ActiveSet(), run.activeSet);
+    EXPECT_NE(program.Output().find(run.output), std::string::npos) << program.Output();
+  }
+}
+
+// With only the installed copy of the dialog module to find, the prompt
+// comes up; closing it answers set 0, which the sample game lacks.
+TEST_F(DebPackage, InstalledProgramShowsItsDialogsFromTheInstalledModule) {
+  SKIP_WITHOUT_PACKAGE(deb, FileName());
+  Install(deb);
+  PrivateXServer server;
+  SampleGame game;
+  Program program({{Installed("usr/bin/levelswap").string()}, game.Game()});
+
+  const std::string prompt = WaitForWindow("Brik level change");
+  ASSERT_FALSE(prompt.empty()) << program.Output();
+  Do(prompt, "close");
+  const std::string message = WaitForWindow("Levelswap");
+  ASSERT_FALSE(message.empty()) << program.Output();
+  Do(message, "close");
+  EXPECT_EQ(program.Wait(), 11) << program.Output();
+  EXPECT_EQ(game.ActiveSet(), "1");
+}
+
+TEST_F(DebPackage, ManualPageRenders) {
+  SKIP_WITHOUT_PACKAGE(deb, FileName());
+  Install(deb);
+  const ShellRun page =
+      Shell("MANWIDTH=80 man -l " + Quoted(Installed("usr/share/man/man1/levelswap.1.gz")));
+  ASSERT_EQ(page.exitCode, 0) << page.output;
+  // Filled lines break anywhere: compare with the spaces run together.
+  const std::string words = std::regex_replace(page.output, std::regex("\\s+"), " ");
+  for (const char* text : {"levelswap - switch the active level set of a game",
+                           "SYNOPSIS", "EXIT STATUS", "An error occured on renaming the files!",
+                           kVersion}) {
+    EXPECT_NE(words.find(text), std::string::npos) << text << "\n" << page.output;
+  }
+  // groff says what it could not read on its standard error, merged here.
+  EXPECT_EQ(page.output.find("warning"), std::string::npos) << page.output;
+}
+
+// ---- The zips -----------------------------------------------------------
+
+std::string ZipName(const char* system) {
+  return std::string("levelswap-") + kVersion + "-" + system + ".zip";
+}
+
+// Printable UTF-16 runs of a version resource, in order: each key is
+// followed by its value.
+std::vector<std::string> Utf16Strings(const std::string& bytes) {
+  std::vector<std::string> strings(1);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const unsigned unit = static_cast<unsigned char>(bytes[i]) |
+                          static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (unit >= 0x20 && unit < 0x7F) {
+      strings.back() += static_cast<char>(unit);
+    } else if (!strings.back().empty()) {
+      strings.emplace_back();
+    }
+  }
+  return strings;
+}
+
+std::string ValueOf(const std::vector<std::string>& strings, const std::string& key) {
+  for (std::size_t i = 0; i + 1 < strings.size(); ++i) {
+    if (strings[i] == key) return strings[i + 1];
+  }
+  return "<no " + key + ">";
+}
+
+// The version numbers in the fixed part of a version resource, which is what
+// installers compare: file version, then product version.
+std::vector<std::uint32_t> FixedVersionWords(const std::string& bytes) {
+  const char signature[] = {'\xBD', '\x04', '\xEF', '\xFE'};
+  const auto at = bytes.find(std::string(signature, 4));
+  if (at == std::string::npos || at + 24 > bytes.size()) return {};
+  std::vector<std::uint32_t> words(4);
+  std::memcpy(words.data(), bytes.data() + at + 8, 16);  // after signature and structure version
+  return words;
+}
+
+class ShippingZip : public ::testing::Test {
+ protected:
+  TempFolder unpacked_;
+};
+
+TEST_F(ShippingZip, HoldsThe32BitProgramAndTheReadme) {
+  SKIP_WITHOUT_PACKAGE(zip, ZipName("win32"));
+  EXPECT_EQ(Unzip(zip, unpacked_.Path()), (std::set<std::string>{"LevelSwap.exe", "README.txt"}));
+  const fs::path exe = unpacked_.Path() / "LevelSwap.exe";
+
+  const std::string header = Shell("i686-w64-mingw32-objdump -f " + Quoted(exe)).output;
+  EXPECT_NE(header.find("file format pei-i386"), std::string::npos) << header;
+  // A player's machine has the system's DLLs and nothing else.
+  const std::string imports = Shell("i686-w64-mingw32-objdump -p " + Quoted(exe)).output;
+  const std::regex dll("DLL Name: (\\S+)");
+  for (std::sregex_iterator it(imports.begin(), imports.end(), dll), end; it != end; ++it) {
+    EXPECT_TRUE((std::set<std::string>{"KERNEL32.dll", "USER32.dll", "GDI32.dll", "msvcrt.dll"})
+                    .contains((*it)[1]))
+        << (*it)[1];
+  }
+
+  // Read in Notepad, so with Windows line ends throughout.
+  const std::string readme = ReadFile(unpacked_.Path() / "README.txt");
+  EXPECT_EQ(readme.find(std::string("Levelswap ") + kVersion), 0u);
+  EXPECT_EQ(std::regex_search(readme, std::regex("[^\r]\n")), false);
+  for (const char* text : {"LevelSwap.exe 2", "Start in", "errorlevel", "11"}) {
+    EXPECT_NE(readme.find(text), std::string::npos) << text;
+  }
+}
+
+TEST_F(ShippingZip, ProgramCarriesItsVersionAndManifest) {
+  SKIP_WITHOUT_PACKAGE(zip, ZipName("win32"));
+  Unzip(zip, unpacked_.Path());
+  const std::string exe = Quoted(unpacked_.Path() / "LevelSwap.exe");
+
+  // The manifest is resource 1 of type RT_MANIFEST (24), where Windows
+  // looks for it as it starts the process.
+  const std::string manifest = Shell("wrestool -x --raw --type=24 --name=1 " + exe).output;
+  const struct {
+    const char* what;
+    const char* pattern;
+  } settings[] = {
+      {"no elevation", R"(<requestedExecutionLevel\s+level="asInvoker")"},
+      {"themed controls", R"(name="Microsoft.Windows.Common-Controls"\s+version="6\.0\.0\.0")"},
+      {"DPI aware, older systems", R"(<dpiAware\s[^>]*>true/pm</dpiAware>)"},
+      {"per-monitor DPI", R"(<dpiAwareness\s[^>]*>PerMonitorV2\b)"},
+      {"long paths", R"(<longPathAware\s[^>]*>true</longPathAware>)"},
+      {"UTF-8 code page", R"(<activeCodePage\s[^>]*>UTF-8</activeCodePage>)"},
+  };
+  for (const auto& setting : settings) {
+    EXPECT_TRUE(std::regex_search(manifest, std::regex(setting.pattern)))
+        << setting.what << "\n" << manifest;
+  }
+
+  const std::string version = Shell("wrestool -x --raw --type=16 " + exe).output;
+  const std::vector<std::string> strings = Utf16Strings(version);
+  EXPECT_EQ(ValueOf(strings, "ProductName"), "Levelswap");
+  EXPECT_EQ(ValueOf(strings, "FileVersion"), kVersion);
+  EXPECT_EQ(ValueOf(strings, "ProductVersion"), kVersion);
+  EXPECT_EQ(ValueOf(strings, "OriginalFilename"), "LevelSwap.exe");
+  EXPECT_NE(ValueOf(strings, "FileDescription").find("level set"), std::string::npos);
+
+  unsigned major = 0, minor = 0, patch = 0;
+  ASSERT_EQ(std::sscanf(kVersion, "%u.%u.%u", &major, &minor, &patch), 3);
+  const std::vector<std::uint32_t> expected = {major << 16 | minor, patch << 16,
+                                               major << 16 | minor, patch << 16};
+  EXPECT_EQ(FixedVersionWords(version), expected);
+}
+
+// The zip of the build the dialog tests run (LEVELSWAP_WINDOWS_BUILD: the
+// shipping 32-bit program, or its 64-bit twin only where no 32-bit Wine can
+// be set up), unpacked and run as a player would run it: in the game's
+// folder, and in a folder whose name the legacy code page cannot spell,
+// which the manifest's UTF-8 code page lets the program's 8-bit calls reach.
+// Then once with a dialog: a set that is not there brings up the failure
+// message, answered with Enter by wine_driver.exe, and the run ends with
+// 11 and the game as it was.
+TEST(ZippedProgram, RunsUnderWineInTheGamesFolder) {
+  const auto build = WineBuild::FromEnvironment();
+  if (!build) GTEST_SKIP() << WineBuild::kMissing;
+  const std::string& wine = build->wine;
+  SKIP_WITHOUT_PACKAGE(zip, ZipName(build->folder.filename().c_str()));
+  TempFolder unpacked;
+  Unzip(zip, unpacked.Path());
+
+  for (const char* folderName : {"game", "παιχνίδι-ゲーム"}) {
+    SCOPED_TRACE(folderName);
+    const SampleGame game(folderName);
+    Program program({{wine, (unpacked.Path() / "LevelSwap.exe").string(), "2"}, game.Game()});
+    EXPECT_EQ(program.Wait(60s), 0) << program.Output();
+    EXPECT_EQ(game.ActiveSet(), "2");
+    EXPECT_TRUE(fs::exists(game.Game() / "Lev1"));
+  }
+
+  const SampleGame game;
+  Program program({{wine, (unpacked.Path() / "LevelSwap.exe").string(), "7"}, game.Game()});
+  Program driver({build->Command("wine_driver.exe", {"wait", "Levelswap", "key", "RETURN"}),
+                  game.Game()});
+  EXPECT_EQ(driver.Wait(60s), 0) << driver.Output();
+  EXPECT_EQ(program.Wait(60s), 11) << program.Output();
+  EXPECT_EQ(game.ActiveSet(), "1");
+}
+
+}  // namespace
+}  // namespace levelswap

@@ -1,0 +1,108 @@
+// The Linux program where it shows no dialog: a run with an argument must
+// not load the dialog module, and without a display the set prompt asks on
+// the terminal while the messages go to standard error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/folder_layout.h"
+#include "support/program_run.h"
+#include "support/temp_folder.h"
+
+namespace levelswap {
+namespace {
+
+using test_support::GameFolder;
+using test_support::Launch;
+using test_support::Program;
+using test_support::TempFolder;
+
+// No X server listens there: the socket folder has no entry of that number.
+constexpr const char* kMissingDisplay = ":4711";
+
+TEST(ProgramWithoutDialogs, ArgumentRunLoadsNeitherTheDialogModuleNorTheToolkit) {
+  GameFolder game;
+  Program program({{LEVELSWAP_PROGRAM, "2"},
+                   game.Path(),
+                   {{"DISPLAY", kMissingDisplay}, {"LD_DEBUG", "files"}}});
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_EQ(game.ActiveSet(), "2");
+  const std::string loaded = program.Output();
+  ASSERT_NE(loaded.find("libc.so"), std::string::npos) << "LD_DEBUG reported nothing";
+  for (const char* library : {"levelswap-dialogs.so", "libfltk", "libX11"}) {
+    EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was loaded";
+  }
+}
+
+TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
+  const struct {
+    const char* what;
+    const char* display;  // nullptr: no DISPLAY at all
+    const char* typed;
+    int exitCode;
+    const char* activeSet;  // nullptr: the switch run's concern, not the prompt's
+    const char* shown;
+  } cases[] = {
+      {"a typed line is the answer", nullptr, "2\n", 0, "2",
+       "Which level set do you want to play? [0] "},
+      {"the end of input cancels", nullptr, "\x04", 0, "0", "[0] "},
+      {"a display that cannot be opened", kMissingDisplay, "2\n", 0, "2", "[0] "},
+      {"the failure message is written", nullptr, "5\n", 11, "1",
+       "levelswap: An error occured on renaming the files!\r\n"},
+      {"an empty line is an empty answer", nullptr, "\n", 1, nullptr, "'' is not a valid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder game;
+    Launch launch{{LEVELSWAP_PROGRAM}, game.Path(), {{"DISPLAY", std::nullopt}}, true};
+    if (c.display) launch.environment = {{"DISPLAY", c.display}};
+    Program program(launch);
+    ASSERT_TRUE(program.WaitForOutput("[0] ")) << program.Output();
+    program.Type(c.typed);
+    EXPECT_EQ(program.Wait(), c.exitCode);
+    if (c.activeSet) {
+      EXPECT_EQ(game.ActiveSet(), c.activeSet);
+    }
+    EXPECT_NE(program.Output().find(c.shown), std::string::npos) << program.Output();
+  }
+}
+
+// Where no answer can be had, the run ends through the uncaught-error report,
+// which falls back to standard error, before anything is renamed.
+TEST(ProgramWithoutDialogs, CannotAskWithoutDisplayAndTerminal) {
+  const struct {
+    const char* what;
+    const char* display;
+    const char* moduleFolder;  // below the copy's installation; nullptr: none
+    const char* reason;
+  } cases[] = {
+      {"no display", nullptr, "bin", "neither a display nor a terminal"},
+      {"a display that cannot be opened", kMissingDisplay, "bin",
+       "neither a display nor a terminal"},
+      {"the module installed in lib/levelswap", kMissingDisplay, "lib/levelswap",
+       "neither a display nor a terminal"},
+      {"the module missing", kMissingDisplay, nullptr, "cannot load the window module"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder game;
+    TempFolder installation;
+    const auto bin = installation.Path() / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::copy(LEVELSWAP_PROGRAM, bin);
+    if (c.moduleFolder) {
+      std::filesystem::create_directories(installation.Path() / c.moduleFolder);
+      std::filesystem::copy(LEVELSWAP_DIALOG_MODULE, installation.Path() / c.moduleFolder);
+    }
+    Launch launch{{(bin / "levelswap").string()}, game.Path(), {{"DISPLAY", std::nullopt}}};
+    if (c.display) launch.environment = {{"DISPLAY", c.display}};
+    Program program(launch);
+    EXPECT_EQ(program.Wait(), 1);
+    EXPECT_EQ(game.ActiveSet(), "1");
+    EXPECT_NE(program.Output().find("Application Error"), std::string::npos) << program.Output();
+    EXPECT_NE(program.Output().find(c.reason), std::string::npos) << program.Output();
+  }
+}
+
+}  // namespace
+}  // namespace levelswap

@@ -1,0 +1,63 @@
+// The real program started by a test: in a folder and environment of the
+// test's choosing, with standard input from /dev/null or a terminal of its
+// own, and what it writes collected. Killed if the test ends first.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace levelswap::test_support {
+
+using namespace std::chrono_literals;
+
+struct Launch {
+  std::vector<std::string> arguments;  // the program's path first
+  std::filesystem::path folder = {};
+  // Variables to set, or with nullopt to remove, on top of the test's own.
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment = {};
+  // Standard input, output and error on a new pseudo terminal; otherwise
+  // input from /dev/null and standard output and error collected.
+  bool onTerminal = false;
+};
+
+class Program {
+ public:
+  explicit Program(const Launch& launch);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  pid_t Pid() const { return pid_; }
+
+  // The exit code; -1, after killing the program, when it is still running
+  // at the timeout or ended by a signal. Waits for the program itself, not
+  // for the end of its output: processes it starts may hold that open long
+  // after it ends (Wine's services, started by the first Wine program of a
+  // session). A timeout of 0 ends a program still running at once.
+  int Wait(std::chrono::milliseconds timeout = 10s);
+
+  // Everything written to standard output and error (or the terminal) so far.
+  const std::string& Output();
+
+  // Waits until the output holds text; false at the timeout.
+  bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout = 5s);
+
+  // Writes to the program's terminal as if typed.
+  void Type(const std::string& keys);
+
+ private:
+  void Drain();
+
+  pid_t pid_ = -1;
+  int outputFd_ = -1;  // pipe from standard error, or the terminal's master side
+  std::optional<int> exitCode_;
+  std::string output_;
+};
+
+}  // namespace levelswap::test_support

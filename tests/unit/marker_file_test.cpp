@@ -1,0 +1,91 @@
+#include "platform/marker_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "levelsets/errors.h"
+#include "levelsets/set_numbers.h"
+#include "support/temp_folder.h"
+
+namespace levelswap {
+namespace {
+
+using test_support::TempFolder;
+
+// Whole files, byte for byte, and what the first line of each gives.
+TEST(MarkerFile, ReadsTheSetFromLineOne) {
+  const struct {
+    std::string bytes;
+    std::optional<SetNumber> set;  // nullopt: EConvertError
+  } cases[] = {
+      {"3\r\n", 3},
+      {"3", 3},
+      {"3\r", 3},
+      {"3\r\n99\r\n", 3},  // line 2 is never looked at
+      {"3\n", std::nullopt},  // an LF alone is a byte of the line
+      {" 3\r\n", 3},
+      {"3 \r\n", std::nullopt},
+      {"", std::nullopt},
+      {"\r\n3", std::nullopt},
+      {"3\x1a" "abc", 3},  // Ctrl-Z ends the line
+      {"\x1a" "3", std::nullopt},
+      {"\xEF\xBB\xBF" "3", std::nullopt},  // byte-order marks are not skipped
+      {std::string("3\0abc", 5), 3},
+      {std::string(300, ' ') + "7", 7},
+      {std::string(10000, ' ') + "7\r\n", 7},  // longer than any read buffer
+  };
+  const TempFolder folder;
+  for (const auto& c : cases) {
+    const auto path = folder.Write("Levset.xdt", c.bytes).string();
+    SCOPED_TRACE("file of " + std::to_string(c.bytes.size()) + " bytes");
+    if (c.set) {
+      EXPECT_EQ(SetNumberFromText(ReadMarkerLine(path)), *c.set);
+    } else {
+      EXPECT_THROW(SetNumberFromText(ReadMarkerLine(path)), EConvertError);
+    }
+  }
+}
+
+TEST(MarkerFile, LineIsReturnedUntranslated) {
+  const TempFolder folder;
+  const auto path = folder.Write("Levset.xdt", "a\nb\xff\x01\r\nrest").string();
+  EXPECT_EQ(ReadMarkerLine(path), "a\nb\xff\x01");
+}
+
+TEST(MarkerFile, EmptyLineIsRefusedWithAnEmptyQuote) {
+  const TempFolder folder;
+  const auto path = folder.Write("Levset.xdt", "\r\n3").string();
+  try {
+    SetNumberFromText(ReadMarkerLine(path));
+    FAIL() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'' is not a valid integer value");
+  }
+}
+
+TEST(MarkerFile, OpenFailuresAreInOutErrorsWithTheSystemCode) {
+  const TempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "Lev" / "Levset.xdt");
+  std::filesystem::create_directories(folder.Path() / "Empty");
+  folder.Write("NotAFolder", "3");
+  const std::filesystem::path missing[] = {
+      folder.Path() / "Nothing" / "Levset.xdt",       // no folder
+      folder.Path() / "Empty" / "Levset.xdt",         // no file
+      folder.Path() / "Lev" / "Levset.xdt",           // a folder in its place
+      folder.Path() / "NotAFolder" / "Levset.xdt",    // a file on the path
+  };
+  for (const auto& path : missing) {
+    try {
+      ReadMarkerLine(path.string());
+      ADD_FAILURE() << "no error for " << path;
+    } catch (const EInOutError& e) {
+      EXPECT_NE(e.ErrorCode(), 0) << path;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace levelswap

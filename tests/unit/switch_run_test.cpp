@@ -1,0 +1,208 @@
+#include "levelsets/switch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "levelsets/errors.h"
+#include "levelsets/game_folder.h"
+#include "support/folder_layout.h"
+
+namespace levelswap {
+namespace {
+
+using test_support::Canonical;
+using test_support::Entry;
+using test_support::FormatLayout;
+using test_support::ParseLayout;
+using Folder = test_support::Layout;
+
+// An in-memory working folder with scripted answers and failures.
+class FakeWorld final : public World {
+ public:
+  FakeWorld(Folder folder, std::string firstArgument)
+      : folder_(std::move(folder)), firstArgument_(std::move(firstArgument)) {}
+
+  // Scripted answers and failures.
+  std::optional<std::string> promptAnswer;  // nullopt: the prompt is closed
+  bool currentFolderFails = false;
+  std::set<int> failingRenames;  // 1-based numbers of rename calls that fail
+
+  // What happened.
+  int promptsShown = 0;
+  int markerReads = 0;
+  int renameCalls = 0;
+  std::vector<std::string> failureMessages;
+  std::string folderWhenFailureShown;
+  std::string markerPathRead;
+
+  const Folder& Contents() const { return folder_; }
+  const std::string& FirstArgument() const { return firstArgument_; }
+
+  std::string ShowSetPrompt(const std::string& caption, const std::string& prompt,
+                            const std::string& initialText) override {
+    ++promptsShown;
+    EXPECT_EQ(caption, "Brik level change");
+    EXPECT_EQ(prompt, "Which level set do you want to play?");
+    EXPECT_EQ(initialText, "0");
+    return promptAnswer.value_or(initialText);
+  }
+
+  std::string CurrentFolder() override {
+    if (currentFolderFails) Raise<EInOutError>("no current folder", 2);
+    return "/games/brik";
+  }
+
+  std::string ReadMarkerLine(const std::string& path) override {
+    ++markerReads;
+    markerPathRead = path;
+    const auto lev = folder_.find("Lev");
+    if (lev == folder_.end() || lev->second.kind != Entry::kFolder) {
+      Raise<EInOutError>("cannot open", 2);
+    }
+    return lev->second.markerLine;
+  }
+
+  bool RenameNoReplace(const std::string& from, const std::string& to) override {
+    if (failingRenames.contains(++renameCalls)) return false;
+    const auto source = folder_.find(from);
+    if (source == folder_.end() || folder_.contains(to)) return false;
+    folder_[to] = source->second;
+    folder_.erase(from);
+    return true;
+  }
+
+  void ShowFailureMessage(const std::string& text) override {
+    failureMessages.push_back(text);
+    folderWhenFailureShown = FormatLayout(folder_);
+  }
+
+ private:
+  Folder folder_;
+  std::string firstArgument_;
+};
+
+// The run as a program starts it: with the scripted first argument, on a
+// system whose paths the fake writes with '/'.
+int RunSwitch(FakeWorld& world) { return levelswap::RunSwitch(world, world.FirstArgument(), '/'); }
+
+enum class End { kNormal, kFailureMessage, kConvertError, kInOutError };
+
+struct Scenario {
+  const char* name;
+  const char* before;
+  const char* argument;
+  std::optional<std::string> promptAnswer;  // only asked when argument is ""
+  std::set<int> failingRenames;
+  End end;
+  const char* after;
+};
+
+const Scenario kScenarios[] = {
+    {"switches to the wanted set", "Lev:1 Lev2:2 Lev3:3", "2", {}, {}, End::kNormal,
+     "Lev1:1 Lev:2 Lev3:3"},
+    {"same set goes out and back", "Lev:1 Lev2:2", "1", {}, {}, End::kNormal, "Lev:1 Lev2:2"},
+    {"negative number names set 255", "Lev:1 Lev255:255", "-1", {}, {}, End::kNormal,
+     "Lev1:1 Lev:255"},
+    {"256 names set 0", "Lev:1 Lev0:0", "256", {}, {}, End::kNormal, "Lev1:1 Lev:0"},
+    {"hexadecimal wanted set", "Lev:1 Lev31:31", "$1F", {}, {}, End::kNormal, "Lev1:1 Lev:31"},
+    {"marker number is taken as it stands", "Lev:300 Lev2:2", "2", {}, {}, End::kNormal,
+     "Lev44:300 Lev:2"},
+    {"wanted entry is a file and is renamed anyway", "Lev:1 Lev2=file", "2", {}, {},
+     End::kNormal, "Lev1:1 Lev=file"},
+    {"prompt answer is used", "Lev:1 Lev2:2", "", "2", {}, End::kNormal, "Lev1:1 Lev:2"},
+    {"closed prompt gives set 0", "Lev:1 Lev0:0", "", std::nullopt, {}, End::kNormal,
+     "Lev1:1 Lev:0"},
+    {"no Lev", "Lev1:1 Lev2:2", "2", {}, {}, End::kFailureMessage, "Lev1:1 Lev2:2"},
+    {"Lev without marker", "Lev:- Lev2:2", "2", {}, {}, End::kFailureMessage, "Lev:- Lev2:2"},
+    {"Lev is a file", "Lev=file Lev2:2", "2", {}, {}, End::kFailureMessage, "Lev=file Lev2:2"},
+    {"marker line is no number", "Lev:one Lev2:2", "2", {}, {}, End::kFailureMessage,
+     "Lev:one Lev2:2"},
+    {"parking name taken by a folder", "Lev:1 Lev1:1 Lev2:2", "2", {}, {}, End::kFailureMessage,
+     "Lev:1 Lev1:1 Lev2:2"},
+    {"parking name taken by a file", "Lev:1 Lev1=file Lev2:2", "2", {}, {},
+     End::kFailureMessage, "Lev:1 Lev1=file Lev2:2"},
+    {"parking name taken by an empty folder", "Lev:1 Lev1:- Lev2:2", "2", {}, {},
+     End::kFailureMessage, "Lev:1 Lev1:- Lev2:2"},
+    // Failures after parking put the parked set back before anything is shown.
+    {"wanted set has no folder", "Lev:1 Lev2:2", "5", {}, {}, End::kFailureMessage,
+     "Lev:1 Lev2:2"},
+    {"activating rename refused", "Lev:1 Lev2:2", "2", {}, {2}, End::kFailureMessage,
+     "Lev:1 Lev2:2"},
+    {"wanted text is no number", "Lev:1 Lev2:2", "abc", {}, {}, End::kConvertError,
+     "Lev:1 Lev2:2"},
+    {"empty prompt answer is no number", "Lev:1 Lev2:2", "", "", {}, End::kConvertError,
+     "Lev:1 Lev2:2"},
+    // When putting back fails as well, nothing more is tried.
+    {"put back refused after activation fails", "Lev:1", "5", {}, {3},
+     End::kFailureMessage, "Lev1:1"},
+    {"put back refused after conversion fails", "Lev:1", "x", {}, {2}, End::kConvertError,
+     "Lev1:1"},
+};
+
+void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
+
+class SwitchRun : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(SwitchRun, EndsAsTheTableSays) {
+  const Scenario& s = GetParam();
+  FakeWorld world(ParseLayout(s.before), s.argument);
+  world.promptAnswer = s.promptAnswer;
+  world.failingRenames = s.failingRenames;
+
+  std::optional<int> exitCode;
+  switch (s.end) {
+    case End::kConvertError:
+      EXPECT_THROW(RunSwitch(world), EConvertError);
+      break;
+    default:
+      exitCode = RunSwitch(world);
+  }
+
+  const std::string after = Canonical(s.after);
+  EXPECT_EQ(FormatLayout(world.Contents()), after);
+  EXPECT_EQ(world.promptsShown, std::string(s.argument).empty() ? 1 : 0);
+  EXPECT_EQ(world.markerPathRead, "/games/brik/Lev/Levset.xdt");
+  if (s.end == End::kFailureMessage) {
+    EXPECT_EQ(exitCode, kExitAfterFailureMessage);
+    ASSERT_EQ(world.failureMessages.size(), 1u);
+    EXPECT_EQ(world.failureMessages[0], "An error occured on renaming the files!");
+    EXPECT_EQ(world.folderWhenFailureShown, after);
+  } else {
+    EXPECT_TRUE(world.failureMessages.empty());
+  }
+  if (s.end == End::kNormal) {
+    EXPECT_EQ(exitCode, kExitNormal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, SwitchRun, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+TEST(SwitchRunBeforeThePhases, UnreadableCurrentFolderStopsBeforeAnythingIsTouched) {
+  FakeWorld world(ParseLayout("Lev:1 Lev2:2"), "2");
+  world.currentFolderFails = true;
+  EXPECT_THROW(RunSwitch(world), EInOutError);
+  EXPECT_EQ(world.markerReads, 0);
+  EXPECT_EQ(world.renameCalls, 0);
+  EXPECT_TRUE(world.failureMessages.empty());
+}
+
+TEST(MarkerPath, IsAPlainJoinSoRootsDoubleTheSeparator) {
+  EXPECT_EQ(MarkerPath("/games/brik", '/'), "/games/brik/Lev/Levset.xdt");
+  EXPECT_EQ(MarkerPath("/", '/'), "//Lev/Levset.xdt");
+  EXPECT_EQ(MarkerPath("C:\\Games\\Brik", '\\'), "C:\\Games\\Brik\\Lev\\Levset.xdt");
+  EXPECT_EQ(MarkerPath("Y:\\", '\\'), "Y:\\\\Lev\\Levset.xdt");
+}
+
+}  // namespace
+}  // namespace levelswap

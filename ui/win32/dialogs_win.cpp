@@ -1,0 +1,26 @@
+// The Windows windows: the set prompt and the failure message live in their
+// own files; here are the error report box and the teardown.
+#include <string>
+
+#include "ui/win32/application_window_win.h"
+#include "levelsets/errors.h"
+#include "ui/dialogs.h"
+#include "ui/win32/window_error_win.h"
+#include "platform/windows_api.h"
+
+namespace levelswap::ui {
+
+void RaiseLastWindowError(const char* what) {
+  Raise<Exception>(std::string(what) + ", system error " + std::to_string(GetLastError()));
+}
+
+// The report is the last word of a failing run, so it raises nothing.
+void ShowErrorReportBox(const std::string& title, const std::string& text) {
+  // 0x2010: one OK button, the stop icon, and task-modal, so every window of
+  // the thread stays disabled until the box is gone.
+  MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
+void ReleaseDialogs() { DestroyApplicationWindow(); }
+
+}  // namespace levelswap::ui

@@ -1,0 +1,49 @@
+// A dialog run modally over the application window, with its own message
+// loop, so that every way of ending it is ours to decide: a session that
+// ends, a WM_QUIT reaching the thread (passed on after the dialog is gone).
+#pragma once
+
+#include "ui/win32/dialog_template_win.h"
+#include "platform/windows_api.h"
+
+namespace levelswap::ui {
+
+class ModalDialog {
+ public:
+  ModalDialog(const ModalDialog&) = delete;
+  ModalDialog& operator=(const ModalDialog&) = delete;
+
+  // Shows the dialog centred on the primary screen and returns once it has
+  // ended: with IDOK from its OK button (or Enter), IDCANCEL from anything
+  // else. The application window is visible while the dialog is up.
+  int Run(const DialogTemplate& dialogTemplate);
+
+ protected:
+  ModalDialog() = default;
+  ~ModalDialog() = default;
+
+  HWND Window() const { return window_; }
+
+  // Sets up the controls and returns the one that gets the focus. Runs
+  // inside a window procedure, where no error may be raised.
+  virtual HWND OnInitDialog() = 0;
+  // The OK command: ends the dialog with IDOK unless a dialog wants more.
+  virtual void OnOk() { End(IDOK); }
+
+  void End(int result);
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCommand(int id);
+  void OnEndSession(bool sessionEnds);
+  void CenterOnScreen();
+  // Runs until End; returns false when WM_QUIT ended it, with its exit code.
+  bool RunMessageLoop(WPARAM& quitCode);
+
+  HWND window_ = nullptr;
+  bool ended_ = false;
+  int result_ = IDCANCEL;
+};
+
+}  // namespace levelswap::ui
