@@ -1,8 +1,8 @@
 // Entry point of the Linux program. The shell has already split the command
 // line, so the first argument is taken from argv.
+#include "app/system_world.h"
 #include "levelsets/command_line.h"
 #include "report/process_end.h"
-#include "app/system_world.h"
 
 int main(int argc, char** argv) {
   levelswap::report::InstallErrorHandling();

@@ -1,9 +1,9 @@
 // Entry point of the Windows program. The command line is one text that the
 // program splits itself.
-#include "levelsets/command_line.h"
-#include "report/process_end.h"
 #include "app/system_world.h"
+#include "levelsets/command_line.h"
 #include "platform/windows_api.h"
+#include "report/process_end.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   levelswap::report::InstallErrorHandling();

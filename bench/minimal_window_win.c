@@ -7,5 +7,7 @@
 
 int main(void) {
   return MessageBoxA(NULL, "Which level set do you want to play?", "Brik level change",
-                     MB_OKCANCEL) == IDOK ? 0 : 1;
+                     MB_OKCANCEL) == IDOK
+             ? 0
+             : 1;
 }

@@ -23,8 +23,7 @@ std::optional<unsigned> DecimalDigitValue(char c) {
 // needed and the value may not pass limit. Leading zeros never overflow
 // because the value is checked after each digit, not the digit count.
 template <class DigitValue>
-std::optional<std::uint32_t> ReadDigits(std::string_view digits, unsigned base,
-                                        std::uint64_t limit,
+std::optional<std::uint32_t> ReadDigits(std::string_view digits, unsigned base, std::uint64_t limit,
                                         DigitValue digitValue) {
   if (digits.empty()) return std::nullopt;
   std::uint64_t value = 0;

@@ -60,8 +60,8 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
     throw;
   }
 
-  const bool activated = RunGuarded(
-      [&] { return world.RenameNoReplace(SetFolderName(wanted), kActiveSetFolder); });
+  const bool activated =
+      RunGuarded([&] { return world.RenameNoReplace(SetFolderName(wanted), kActiveSetFolder); });
   if (!activated) {
     putParkedSetBack();
     return ShowFailureAndExit(world);

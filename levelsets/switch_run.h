@@ -18,8 +18,7 @@ class World {
   virtual ~World() = default;
 
   // Asks for the wanted set; the field's text on OK, initialText otherwise.
-  virtual std::string ShowSetPrompt(const std::string& caption,
-                                    const std::string& prompt,
+  virtual std::string ShowSetPrompt(const std::string& caption, const std::string& prompt,
                                     const std::string& initialText) = 0;
 
   // The full path of the current folder; raises when it cannot be read.
@@ -36,11 +35,11 @@ class World {
 };
 
 // One whole run: firstArgument is the wanted-set text from the command line
-// ("" when there is none), pathSeparator that of the paths world gives. Returns kExitNormal or, after the failure message,
-// kExitAfterFailureMessage. A failure outside the two guarded phases (above
-// all a wanted-set text that is not integer text) escapes to the caller.
-// Whenever the run fails after parking Lev, it first renames the parked
-// folder back to Lev, so the game is never left without an active set.
+// ("" when there is none), pathSeparator that of the paths world gives. Returns kExitNormal or,
+// after the failure message, kExitAfterFailureMessage. A failure outside the two guarded phases
+// (above all a wanted-set text that is not integer text) escapes to the caller. Whenever the run
+// fails after parking Lev, it first renames the parked folder back to Lev, so the game is never
+// left without an active set.
 int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator);
 
 }  // namespace levelswap

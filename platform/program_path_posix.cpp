@@ -16,9 +16,11 @@ std::string ProgramPath() {
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (length < 0) {
       const int code = errno;
-      Raise<EInOutError>(std::string("cannot find the program's own file: ") + std::strerror(code), code);
+      Raise<EInOutError>(std::string("cannot find the program's own file: ") + std::strerror(code),
+                         code);
     }
-    if (static_cast<std::size_t>(length) < buffer.size()) return {buffer.data(), buffer.data() + length};
+    if (static_cast<std::size_t>(length) < buffer.size())
+      return {buffer.data(), buffer.data() + length};
   }
 }
 

@@ -10,8 +10,9 @@ std::string ProgramPath() {
     const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) {
       const DWORD code = GetLastError();
-      Raise<EInOutError>("cannot read the program's file name, system error " + std::to_string(code),
-                         static_cast<int>(code));
+      Raise<EInOutError>(
+          "cannot read the program's file name, system error " + std::to_string(code),
+          static_cast<int>(code));
     }
     if (length < path.size()) return path.substr(0, length);
   }

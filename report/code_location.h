@@ -9,7 +9,7 @@
 namespace levelswap::report {
 
 struct LoadedModule {
-  std::string path;           // its file
+  std::string path;            // its file
   std::uintptr_t loadAddress;  // where it is mapped
 };
 

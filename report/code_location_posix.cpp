@@ -14,7 +14,8 @@ std::optional<LoadedModule> ModuleHolding(const void* address) {
   const auto loadAddress = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
   // The loader names the program itself "" in its list, and dli_fname would
   // be argv[0], which may be any link to it: ask the kernel instead.
-  if (module != nullptr && module->l_name[0] != '\0') return LoadedModule{info.dli_fname, loadAddress};
+  if (module != nullptr && module->l_name[0] != '\0')
+    return LoadedModule{info.dli_fname, loadAddress};
   try {
     return LoadedModule{ProgramPath(), loadAddress};
   } catch (...) {

@@ -10,9 +10,11 @@ std::optional<LoadedModule> ModuleHolding(const void* address) {
   MEMORY_BASIC_INFORMATION memory;
   if (VirtualQuery(address, &memory, sizeof memory) == 0 || memory.State != MEM_COMMIT) return {};
   char path[MAX_PATH + 1];
-  const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(memory.AllocationBase), path, sizeof path);
+  const DWORD length =
+      GetModuleFileNameA(static_cast<HMODULE>(memory.AllocationBase), path, sizeof path);
   if (length == 0) return {};
-  return LoadedModule{std::string(path, length), reinterpret_cast<std::uintptr_t>(memory.AllocationBase)};
+  return LoadedModule{std::string(path, length),
+                      reinterpret_cast<std::uintptr_t>(memory.AllocationBase)};
 }
 
 }  // namespace levelswap::report

@@ -50,8 +50,8 @@ std::string FillFormat(std::string_view format, std::initializer_list<std::strin
   std::string text;
   auto arg = args.begin();
   for (std::size_t i = 0; i < format.size(); ++i) {
-    const bool placeholder = format[i] == '%' && i + 1 < format.size() &&
-                             (format[i + 1] == 's' || format[i + 1] == 'p');
+    const bool placeholder =
+        format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'p');
     if (placeholder && arg != args.end()) {
       text += *arg++;
       ++i;
@@ -139,9 +139,8 @@ ErrorFacts FactsOfExternalException(std::uint32_t code, const void* address) {
   return {"EExternalException", "External exception " + Hex(code, 8), address};
 }
 
-std::string ErrorReportText(std::string_view kind, std::string_view modulePath,
-                            char pathSeparator, std::uint32_t shownAddress,
-                            std::string_view message) {
+std::string ErrorReportText(std::string_view kind, std::string_view modulePath, char pathSeparator,
+                            std::uint32_t shownAddress, std::string_view message) {
   const bool needsEndMark = !message.empty() && !message.ends_with('.');
   std::string text = FillFormat(LoadTableString(LEVELSWAP_IDS_ERROR_REPORT_TEXT),
                                 {kind, NameAfterLastSeparator(modulePath, pathSeparator),
@@ -157,7 +156,8 @@ CodeLocation LocateCode(const void* address) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) - base);
   };
   if (address == nullptr) return {ProgramPathForReport(), 0};
-  if (const auto module = ModuleHolding(address)) return {module->path, offset(module->loadAddress)};
+  if (const auto module = ModuleHolding(address))
+    return {module->path, offset(module->loadAddress)};
   return {ProgramPathForReport(), offset(kProgramCodeStart)};
 }
 

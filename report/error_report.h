@@ -43,15 +43,14 @@ enum class MemoryAccess { kRead, kWrite, kExecute };
 // The instruction at instruction could not access target:
 // "Access violation at address 0040123A. Read of address 00000000", the
 // addresses in as many digits as a pointer has.
-ErrorFacts FactsOfAccessViolation(const void* instruction, MemoryAccess access,
-                                  const void* target);
+ErrorFacts FactsOfAccessViolation(const void* instruction, MemoryAccess access, const void* target);
 
 // A Windows exception code no fault above stands for: "External exception C000001D".
 ErrorFacts FactsOfExternalException(std::uint32_t code, const void* address);
 
 // Where an address lies as the report shows it.
 struct CodeLocation {
-  std::string modulePath;     // the executable or library holding it
+  std::string modulePath;      // the executable or library holding it
   std::uint32_t shownAddress;  // its offset there, cut to 32 bits
 };
 
@@ -64,9 +63,8 @@ CodeLocation LocateCode(const void* address);
 // the module's name after its last separator, the shown address in eight
 // upper-case hexadecimal digits, the message and an end mark ("." unless the
 // message is empty or already ends in one), cut to 1023 characters.
-std::string ErrorReportText(std::string_view kind, std::string_view modulePath,
-                            char pathSeparator, std::uint32_t shownAddress,
-                            std::string_view message);
+std::string ErrorReportText(std::string_view kind, std::string_view modulePath, char pathSeparator,
+                            std::uint32_t shownAddress, std::string_view message);
 
 // The report's title: string 65512 of the string table.
 std::string ErrorReportTitle();

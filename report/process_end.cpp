@@ -2,8 +2,8 @@
 // and the platform's fault handlers both come here.
 #include "report/process_end.h"
 
-#include "report/error_report.h"
 #include "levelsets/switch_run.h"
+#include "report/error_report.h"
 #include "ui/dialogs.h"
 
 namespace levelswap::report {

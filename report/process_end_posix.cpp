@@ -117,7 +117,7 @@ void InstallErrorHandling() {
   stack.ss_size = sizeof faultStack;
   sigaltstack(&stack, nullptr);
 
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_sigaction = OnFault;
   // One report only: a fault while reporting finds the system's default
   // action (SA_RESETHAND) or, for the other fault signals, a blocked signal,

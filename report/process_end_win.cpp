@@ -6,11 +6,11 @@
 // error. The filter only sees faults that nothing else handles.
 #include <cstdio>
 
+#include "levelsets/switch_run.h"
+#include "platform/windows_api.h"
 #include "report/error_report.h"
 #include "report/process_end.h"
-#include "levelsets/switch_run.h"
 #include "ui/dialogs.h"
-#include "platform/windows_api.h"
 
 namespace levelswap::report {
 namespace {
@@ -60,7 +60,8 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception) {
   // too little for a message box, so the report runs on a thread of its own
   // and ends the process from there; the record stays valid while this
   // thread waits.
-  const HANDLE thread = CreateThread(nullptr, 0, ReportFault, exception->ExceptionRecord, 0, nullptr);
+  const HANDLE thread =
+      CreateThread(nullptr, 0, ReportFault, exception->ExceptionRecord, 0, nullptr);
   if (thread != nullptr) WaitForSingleObject(thread, INFINITE);
   ShowReportAndEnd(FactsOfException(*exception->ExceptionRecord));
 }

@@ -1,7 +1,6 @@
 // The string table built into the Linux program.
-#include "report/string_table.h"
-
 #include "report/string_ids.h"
+#include "report/string_table.h"
 
 namespace levelswap::report {
 

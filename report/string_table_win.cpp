@@ -1,7 +1,7 @@
 // The string table of the Windows program: its string-table resource, so the
 // texts can be changed in the executable without building it again.
-#include "report/string_table.h"
 #include "platform/windows_api.h"
+#include "report/string_table.h"
 
 namespace levelswap::report {
 

@@ -51,7 +51,8 @@ struct PromptLayout {
 };
 
 // Steps of the tables name buttons ("click OK"); this puts in their places.
-std::string WithButtons(const std::string& step, const std::map<std::string, std::string>& buttons) {
+std::string WithButtons(const std::string& step,
+                        const std::map<std::string, std::string>& buttons) {
   if (!step.starts_with("click ")) return step;
   return "click " + buttons.at(step.substr(6));
 }
@@ -63,7 +64,8 @@ void ExpectCentredOnScreen(const Geometry& window) {
 
 void ExpectFixedSize(const std::string& window, const Geometry& geometry) {
   const std::string hints = PropertyOf(window, "WM_NORMAL_HINTS");
-  const std::string size = std::to_string(geometry.width) + " by " + std::to_string(geometry.height);
+  const std::string size =
+      std::to_string(geometry.width) + " by " + std::to_string(geometry.height);
   EXPECT_NE(hints.find("minimum size: " + size), std::string::npos) << hints;
   EXPECT_NE(hints.find("maximum size: " + size), std::string::npos) << hints;
 }
@@ -101,7 +103,8 @@ TEST_F(FltkDialogs, SetPromptAnswersWithTheFieldOnOkAndWithTheInitialTextOtherwi
       {"an emptied field gives the empty text", {"key BackSpace", "key Return"}, 1, nullptr},
       {"no 256th character is typed", {"type " + zeros + "25", "key Return"}, 0, "2"},
       {"no 256th character is pasted",
-       {"type 25", "key ctrl+a", "key ctrl+c", "type " + zeros, "key ctrl+v", "key Return"}, 0,
+       {"type 25", "key ctrl+a", "key ctrl+c", "type " + zeros, "key ctrl+v", "key Return"},
+       0,
        "2"},
   };
   for (const auto& c : cases) {
@@ -158,7 +161,8 @@ TEST_F(FltkDialogs, FailureMessageTitledWithTheProgramIsClosedByEveryWay) {
 TEST_F(FltkDialogs, ErrorReportBoxWrapsItsTextAndIsDismissedByEveryWay) {
   std::string secondLine;
   while (secondLine.size() < 900) secondLine += "a long message wrapped in the box ";
-  const std::string text = "Exception EConvertError in module levelswap at 00001234.\n" + secondLine + ".";
+  const std::string text =
+      "Exception EConvertError in module levelswap at 00001234.\n" + secondLine + ".";
   for (const std::string closing : {"key Return", "key Escape", "key space", "close"}) {
     SCOPED_TRACE(closing);
     Program program({{SHOW_ERROR_REPORT_PROGRAM, "Application Error", text}, "."});

@@ -3,9 +3,8 @@
 // dialogs from outside. Needs LEVELSWAP_WINE (the Wine loader) and
 // LEVELSWAP_WINDOWS_BUILD (the folder holding both programs), as
 // tests/run_all.sh sets them, and a display.
-#include <strings.h>
-
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <chrono>
 #include <cmath>
@@ -241,8 +240,7 @@ void ExpectSetPromptInDialogUnits(const Report& report) {
 
 TEST_F(Win32Dialogs, SetPromptIsLaidOutInDialogUnitsAndCentred) {
   StartLevelSwap();
-  const Report report =
-      Drive({"wait", kPromptTitle, "describe", "units", "MS Sans Serif", "8"});
+  const Report report = Drive({"wait", kPromptTitle, "describe", "units", "MS Sans Serif", "8"});
   ExpectCentredOnScreen(report);
   ExpectSetPromptInDialogUnits(report);
 
@@ -269,7 +267,9 @@ struct PromptEnding {
 
 void PrintTo(const PromptEnding& ending, std::ostream* out) { *out << ending.name; }
 
-std::string EndingName(const ::testing::TestParamInfo<PromptEnding>& info) { return info.param.name; }
+std::string EndingName(const ::testing::TestParamInfo<PromptEnding>& info) {
+  return info.param.name;
+}
 
 class DialogEnding : public Win32Dialogs, public ::testing::WithParamInterface<PromptEnding> {
  protected:
@@ -307,12 +307,11 @@ INSTANTIATE_TEST_SUITE_P(
         PromptEnding{"EnterOnCancel", {"key", "TAB", "key", "TAB", "key", "RETURN"}, "0"},
         PromptEnding{"Escape", {"key", "ESCAPE"}, "0"},
         PromptEnding{"CloseButtonOrSystemMenu", {"sysclose"}, "0"},
-        PromptEnding{"AltF4", {"altf4"}, "0"},
-        PromptEnding{"WmClose", {"close"}, "0"},
+        PromptEnding{"AltF4", {"altf4"}, "0"}, PromptEnding{"WmClose", {"close"}, "0"},
         // The taskbar's Close leaves the prompt up, still to be answered.
-        PromptEnding{"TaskbarButtonCloseDoesNothing", {"ownerclose", "pause", "300", "click", "1"}, "2"},
-        PromptEnding{"WmQuit", {"quit"}, "0"},
-        PromptEnding{"SessionEnd", {"endsession"}, "0"}),
+        PromptEnding{
+            "TaskbarButtonCloseDoesNothing", {"ownerclose", "pause", "300", "click", "1"}, "2"},
+        PromptEnding{"WmQuit", {"quit"}, "0"}, PromptEnding{"SessionEnd", {"endsession"}, "0"}),
     EndingName);
 
 // Answering 5, which has no folder, brings up the failure message.
@@ -433,15 +432,15 @@ TEST_P(FailureMessageEnding, EndsTheRunWith11) {
   EndAndExpect("Levelswap", 11);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, FailureMessageEnding,
-    ::testing::Values(PromptEnding{"OkButton", {"click", "1"}, "1"},
-                      PromptEnding{"Enter", {"key", "RETURN"}, "1"},
-                      PromptEnding{"Space", {"key", "SPACE"}, "1"},
-                      PromptEnding{"Escape", {"key", "ESCAPE"}, "1"},
-                      PromptEnding{"CloseButtonOrSystemMenu", {"sysclose"}, "1"},
-                      PromptEnding{"AltF4", {"altf4"}, "1"}),
-    EndingName);
+INSTANTIATE_TEST_SUITE_P(Ways, FailureMessageEnding,
+                         ::testing::Values(PromptEnding{"OkButton", {"click", "1"}, "1"},
+                                           PromptEnding{"Enter", {"key", "RETURN"}, "1"},
+                                           PromptEnding{"Space", {"key", "SPACE"}, "1"},
+                                           PromptEnding{"Escape", {"key", "ESCAPE"}, "1"},
+                                           PromptEnding{
+                                               "CloseButtonOrSystemMenu", {"sysclose"}, "1"},
+                                           PromptEnding{"AltF4", {"altf4"}, "1"}),
+                         EndingName);
 
 }  // namespace
 }  // namespace levelswap

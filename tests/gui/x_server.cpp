@@ -68,12 +68,11 @@ PrivateXServer::PrivateXServer() {
   if (pid_ == 0) {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    const std::string screen =
-        std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+    const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
     // -noreset: otherwise the server resets whenever its last client leaves,
     // and a program connecting in that moment finds no display.
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen",
-           "0", screen.c_str(), static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
+           screen.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -60,11 +60,19 @@ struct Scenario {
 const Scenario kScenarios[] = {
     {"switches", "Lev:1 Lev2:2 Lev3:3", {"2"}, 0, "Lev1:1 Lev:2 Lev3:3", false},
     {"same set goes out and back", "Lev:1 Lev2:2", {"1"}, 0, "Lev:1 Lev2:2", false},
-    {"only the first argument counts", "Lev:1 Lev2:2 Lev3:3", {"2", "3", "x y"}, 0,
-     "Lev1:1 Lev:2 Lev3:3", false},
+    {"only the first argument counts",
+     "Lev:1 Lev2:2 Lev3:3",
+     {"2", "3", "x y"},
+     0,
+     "Lev1:1 Lev:2 Lev3:3",
+     false},
     {"blanks inside the argument", "Lev:1 Lev2:2", {"  2"}, 0, "Lev1:1 Lev:2", false},
-    {"empty argument is passed over", "Lev:1 Lev2:2 Lev3:3", {"", "3"}, 0,
-     "Lev1:1 Lev2:2 Lev:3", false},
+    {"empty argument is passed over",
+     "Lev:1 Lev2:2 Lev3:3",
+     {"", "3"},
+     0,
+     "Lev1:1 Lev2:2 Lev:3",
+     false},
     {"hexadecimal", "Lev:1 Lev31:31", {"$1F"}, 0, "Lev1:1 Lev:31", false},
     {"minus one is set 255", "Lev:1 Lev255:255", {"-1"}, 0, "Lev1:1 Lev:255", false},
     {"marker number wraps", "Lev:300 Lev2:2", {"2"}, 0, "Lev44:300 Lev:2", false},
@@ -72,10 +80,18 @@ const Scenario kScenarios[] = {
     {"no Lev", "Lev1:1 Lev2:2", {"2"}, 11, "Lev1:1 Lev2:2", true},
     {"Lev without marker", "Lev:- Lev2:2", {"2"}, 11, "Lev:- Lev2:2", true},
     {"marker is no number", "Lev:x Lev2:2", {"2"}, 11, "Lev:x Lev2:2", true},
-    {"parking name taken by an empty folder", "Lev:1 Lev1:- Lev2:2", {"2"}, 11,
-     "Lev:1 Lev1:- Lev2:2", true},
-    {"parking name taken by a file", "Lev:1 Lev1=file Lev2:2", {"2"}, 11,
-     "Lev:1 Lev1=file Lev2:2", true},
+    {"parking name taken by an empty folder",
+     "Lev:1 Lev1:- Lev2:2",
+     {"2"},
+     11,
+     "Lev:1 Lev1:- Lev2:2",
+     true},
+    {"parking name taken by a file",
+     "Lev:1 Lev1=file Lev2:2",
+     {"2"},
+     11,
+     "Lev:1 Lev1=file Lev2:2",
+     true},
     {"wanted set missing puts Lev back", "Lev:1 Lev2:2", {"5"}, 11, "Lev:1 Lev2:2", true},
     {"no number puts Lev back", "Lev:1 Lev2:2", {"abc"}, 1, "Lev:1 Lev2:2", true},
 };
@@ -117,9 +133,9 @@ int Run(const ProgramUnderTest& program, const Scenario& s, const fs::path& fold
   if (!program.windows) launch.environment = {{"DISPLAY", std::nullopt}};
   Program running(launch);
   if (program.windows && s.showsDialog) {
-    Program driver({{program.command[0], program.driver, "wait", DialogTitleFor(s.exitCode),
-                     "key", "RETURN"},
-                    folder});
+    Program driver(
+        {{program.command[0], program.driver, "wait", DialogTitleFor(s.exitCode), "key", "RETURN"},
+         folder});
     EXPECT_EQ(driver.Wait(std::chrono::seconds(30)), 0) << driver.Output();
   }
   const int exitCode = running.Wait(std::chrono::seconds(60));
@@ -156,16 +172,17 @@ TEST_P(EndToEnd, WorkingFolderAndExitCodeAreAsExpected) {
   ExpectScenario(program, scenario, game.Path());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EndToEnd, ::testing::Combine(::testing::ValuesIn(kScenarios), ::testing::Bool()),
-    [](const auto& info) {
-      std::string name = std::string(std::get<1>(info.param) ? "windows_" : "linux_") +
-                         std::get<0>(info.param).name;
-      for (char& c : name) {
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, EndToEnd,
+                         ::testing::Combine(::testing::ValuesIn(kScenarios), ::testing::Bool()),
+                         [](const auto& info) {
+                           std::string name =
+                               std::string(std::get<1>(info.param) ? "windows_" : "linux_") +
+                               std::get<0>(info.param).name;
+                           for (char& c : name) {
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 // A working folder deeper than 244 characters, so the marker path passes
 // 259: it is used whole, never cut. Linux opens it and switches. Windows'
@@ -205,8 +222,7 @@ TEST(EndToEndPlaces, RootOfAWineDrive) {
   Program where({{program.command[0], "cmd", "/c", "cd"}, game.Path()});
   where.Wait();
   EXPECT_EQ(where.Output().substr(0, 3), "Y:\\") << "Wine did not start in the drive root";
-  ExpectScenario(program, {"root", "Lev:1 Lev2:2", {"2"}, 0, "Lev1:1 Lev:2", false},
-                 game.Path());
+  ExpectScenario(program, {"root", "Lev:1 Lev2:2", {"2"}, 0, "Lev1:1 Lev:2", false}, game.Path());
   fs::remove(drive);
 }
 

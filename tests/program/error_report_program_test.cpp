@@ -91,8 +91,7 @@ bool UntouchedAfterTheRun(const GameFolder& game) {
   return line == "1\r\n" && fs::exists(game.Path() / "Lev2/Levset.xdt");
 }
 
-const std::string kConversionReport =
-    "'abc' is not a valid integer value.";
+const std::string kConversionReport = "'abc' is not a valid integer value.";
 
 // The faults fault_program makes, with what each report must say.
 struct FaultCase {
@@ -118,7 +117,8 @@ struct Finished {
 };
 
 // Without a display, so that the report goes to standard error.
-Finished RunNative(const std::string& program, const std::string& argument, const fs::path& folder) {
+Finished RunNative(const std::string& program, const std::string& argument,
+                   const fs::path& folder) {
   Program run({{program, argument}, folder, {{"DISPLAY", std::nullopt}}});
   const int exitCode = run.Wait(60s);
   return {exitCode, run.Output()};
@@ -131,7 +131,8 @@ TEST(LinuxErrorReport, ConversionErrorPointsIntoTheIntegerConversion) {
   const auto text = ReportText(run.output);
   ASSERT_TRUE(text) << run.output;
   EXPECT_TRUE(std::regex_match(*text, std::regex("Exception EConvertError in module levelswap at "
-                                                 "[0-9A-F]{8}\\.\n" + kConversionReport)))
+                                                 "[0-9A-F]{8}\\.\n" +
+                                                 kConversionReport)))
       << *text;
   EXPECT_TRUE(UntouchedAfterTheRun(game));
   EXPECT_TRUE(OutermostFunction(LEVELSWAP_PROGRAM, ShownAddress(*text))
@@ -156,7 +157,8 @@ TEST(LinuxErrorReport, FaultsAreReportedWhereTheyHappened) {
     EXPECT_EQ(run.exitCode, 1);
     const auto text = ReportText(run.output);
     ASSERT_TRUE(text) << run.output;
-    EXPECT_TRUE(text->starts_with(std::string("Exception ") + c.kind + " in module fault_program at "))
+    EXPECT_TRUE(
+        text->starts_with(std::string("Exception ") + c.kind + " in module fault_program at "))
         << *text;
     EXPECT_NE(text->find(c.messageFragment), std::string::npos) << *text;
     if (c.function) {
@@ -242,8 +244,8 @@ TEST_F(WindowsErrorReport, EmptyPromptAnswerIsReportedWithAnEmptyQuote) {
                                  {"wait", "Brik level change", "settext", "", "click", "1"}),
                   game.Path()});
   ASSERT_EQ(answer.Wait(90s), 0) << answer.Output();
-  Program read({build_.Command("wine_driver.exe", {"wait", kTitle, "text", "click", "1"}),
-                game.Path()});
+  Program read(
+      {build_.Command("wine_driver.exe", {"wait", kTitle, "text", "click", "1"}), game.Path()});
   ASSERT_EQ(read.Wait(90s), 0) << read.Output();
   EXPECT_EQ(run.Wait(30s), 1);
   const auto text = ReportText(read.Output());
@@ -257,8 +259,7 @@ TEST_F(WindowsErrorReport, EmptyPromptAnswerIsReportedWithAnEmptyQuote) {
 
 TEST_F(WindowsErrorReport, LongTextIsCutAt1023Characters) {
   GameFolder game;
-  const BoxRun run = RunAndDismiss("LevelSwap.exe", std::string(2000, 'x'), game.Path(),
-                                    kClickOk);
+  const BoxRun run = RunAndDismiss("LevelSwap.exe", std::string(2000, 'x'), game.Path(), kClickOk);
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_TRUE(run.text) << run.output;
   EXPECT_EQ(run.text->size(), 1023u);
@@ -272,8 +273,8 @@ TEST_F(WindowsErrorReport, FaultsAreReportedByKind) {
     const BoxRun run = RunAndDismiss("fault_program.exe", c.fault, folder.Path(), kClickOk);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_TRUE(run.text) << run.output;
-    EXPECT_TRUE(
-        run.text->starts_with(std::string("Exception ") + c.kind + " in module fault_program.exe at "))
+    EXPECT_TRUE(run.text->starts_with(std::string("Exception ") + c.kind +
+                                      " in module fault_program.exe at "))
         << *run.text;
     EXPECT_NE(run.text->find(c.messageFragment), std::string::npos) << *run.text;
   }

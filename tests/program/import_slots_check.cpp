@@ -61,7 +61,8 @@ class PeImage {
 
   bool InCode(std::uint32_t rva) const {
     for (const Section& s : sections_)
-      if ((s.characteristics & kExecutableSection) && rva >= s.rva && rva - s.rva < s.size) return true;
+      if ((s.characteristics & kExecutableSection) && rva >= s.rva && rva - s.rva < s.size)
+        return true;
     return false;
   }
 
@@ -97,7 +98,8 @@ class PeImage {
     for (unsigned i = 0; i < sectionCount; ++i) {
       const std::size_t s = sectionTable + 40 * i;
       const std::uint32_t virtualSize = At(s + 8, 4), rawSize = At(s + 16, 4);
-      sections_.push_back({At(s + 12, 4), virtualSize ? virtualSize : rawSize, At(s + 20, 4), At(s + 36, 4)});
+      sections_.push_back(
+          {At(s + 12, 4), virtualSize ? virtualSize : rawSize, At(s + 20, 4), At(s + 36, 4)});
     }
     valid_ = true;
   }
@@ -130,7 +132,8 @@ bool EndsWithDll(const std::string& name) {
 std::vector<std::uint32_t> DelayDescriptors(const PeImage& image) {
   std::vector<std::uint32_t> found;
   if (const auto [table, size] = image.Directory(kDelayImportDirectory); size != 0) {
-    for (std::uint32_t at = table; image.Read(at + 4, 4).value_or(0) != 0; at += 32) found.push_back(at);
+    for (std::uint32_t at = table; image.Read(at + 4, 4).value_or(0) != 0; at += 32)
+      found.push_back(at);
     return found;
   }
   for (const Section& section : image.Sections()) {
@@ -166,9 +169,11 @@ int CheckDelayImports(const PeImage& image) {
       if (*name == 0) break;
       ++functions;
       const std::uint64_t target = *slot - image.ImageBase();
-      if (*slot == 0 || *slot < image.ImageBase() || !image.InCode(static_cast<std::uint32_t>(target))) {
-        std::printf("%s %s: slot holds 0x%llx, not a binding stub in the program's code\n", dll.c_str(),
-                    ImportName(image, *name).c_str(), static_cast<unsigned long long>(*slot));
+      if (*slot == 0 || *slot < image.ImageBase() ||
+          !image.InCode(static_cast<std::uint32_t>(target))) {
+        std::printf("%s %s: slot holds 0x%llx, not a binding stub in the program's code\n",
+                    dll.c_str(), ImportName(image, *name).c_str(),
+                    static_cast<unsigned long long>(*slot));
         ++unsound;
       }
     }
@@ -185,7 +190,9 @@ bool ListStartUpImports(const PeImage& image) {
     if (!names || !dllName) return false;
     if (*dllName == 0) break;
     int functions = 0;
-    while (image.Read(static_cast<std::uint32_t>(*names) + functions * image.PointerSize(), image.PointerSize())
+    while (image
+               .Read(static_cast<std::uint32_t>(*names) + functions * image.PointerSize(),
+                     image.PointerSize())
                .value_or(0) != 0)
       ++functions;
     std::printf("%s: %d functions bound at start-up\n",

@@ -59,9 +59,9 @@ fs::path FindPackage(const std::string& name, std::string& why) {
   return fs::exists(package) ? package : fs::path();
 }
 
-#define SKIP_WITHOUT_PACKAGE(variable, name)             \
-  std::string why;                                        \
-  const fs::path variable = FindPackage((name), why);     \
+#define SKIP_WITHOUT_PACKAGE(variable, name)          \
+  std::string why;                                    \
+  const fs::path variable = FindPackage((name), why); \
   if (variable.empty()) GTEST_SKIP() << why
 
 // A copy of the repository's sample game, in a folder of that name: Lev is
@@ -148,7 +148,8 @@ TEST_F(DebPackage, InstalledProgramSwitchesTheSampleGame) {
   SampleGame game;
   for (const auto& run : runs) {
     SCOPED_TRACE(run.argument);
-    Program program({{Installed("usr/bin/levelswap").string(), run.argument}, game.Game(),
+    Program program({{Installed("usr/bin/levelswap").string(), run.argument},
+                     game.Game(),
                      {{"DISPLAY", std::nullopt}}});
     EXPECT_EQ(program.Wait(), run.exitCode) << program.Output();
     EXPECT_EQ(game.ActiveSet(), run.activeSet);
@@ -183,9 +184,8 @@ TEST_F(DebPackage, ManualPageRenders) {
   ASSERT_EQ(page.exitCode, 0) << page.output;
   // Filled lines break anywhere: compare with the spaces run together.
   const std::string words = std::regex_replace(page.output, std::regex("\\s+"), " ");
-  for (const char* text : {"levelswap - switch the active level set of a game",
-                           "SYNOPSIS", "EXIT STATUS", "An error occured on renaming the files!",
-                           kVersion}) {
+  for (const char* text : {"levelswap - switch the active level set of a game", "SYNOPSIS",
+                           "EXIT STATUS", "An error occured on renaming the files!", kVersion}) {
     EXPECT_NE(words.find(text), std::string::npos) << text << "\n" << page.output;
   }
   // groff says what it could not read on its standard error, merged here.
@@ -203,8 +203,8 @@ std::string ZipName(const char* system) {
 std::vector<std::string> Utf16Strings(const std::string& bytes) {
   std::vector<std::string> strings(1);
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const unsigned unit = static_cast<unsigned char>(bytes[i]) |
-                          static_cast<unsigned char>(bytes[i + 1]) << 8;
+    const unsigned unit =
+        static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
     if (unit >= 0x20 && unit < 0x7F) {
       strings.back() += static_cast<char>(unit);
     } else if (!strings.back().empty()) {
@@ -282,8 +282,8 @@ TEST_F(ShippingZip, ProgramCarriesItsVersionAndManifest) {
       {"UTF-8 code page", R"(<activeCodePage\s[^>]*>UTF-8</activeCodePage>)"},
   };
   for (const auto& setting : settings) {
-    EXPECT_TRUE(std::regex_search(manifest, std::regex(setting.pattern)))
-        << setting.what << "\n" << manifest;
+    EXPECT_TRUE(std::regex_search(manifest, std::regex(setting.pattern))) << setting.what << "\n"
+                                                                          << manifest;
   }
 
   const std::string version = Shell("wrestool -x --raw --type=16 " + exe).output;
@@ -328,8 +328,8 @@ TEST(ZippedProgram, RunsUnderWineInTheGamesFolder) {
 
   const SampleGame game;
   Program program({{wine, (unpacked.Path() / "LevelSwap.exe").string(), "7"}, game.Game()});
-  Program driver({build->Command("wine_driver.exe", {"wait", "Levelswap", "key", "RETURN"}),
-                  game.Game()});
+  Program driver(
+      {build->Command("wine_driver.exe", {"wait", "Levelswap", "key", "RETURN"}), game.Game()});
   EXPECT_EQ(driver.Wait(60s), 0) << driver.Output();
   EXPECT_EQ(program.Wait(60s), 11) << program.Output();
   EXPECT_EQ(game.ActiveSet(), "1");

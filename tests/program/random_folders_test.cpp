@@ -136,10 +136,10 @@ class Generator {
     }
     std::vector<std::string> arguments;
     for (int n = Chance(0.07) ? 0 : Between(1, 3); n > 0; --n) {
-      arguments.push_back(Chance(0.1)                         ? ""
+      arguments.push_back(Chance(0.1)                       ? ""
                           : Chance(0.5) && !present.empty() ? OneOf(present)
-                          : Chance(0.6)                       ? SetText()
-                                                              : RandomText());
+                          : Chance(0.6)                     ? SetText()
+                                                            : RandomText());
     }
     return arguments;
   }
@@ -157,8 +157,10 @@ class Generator {
     folder[name] = kSubfolder;
     if (kind == kEmptyFolder) return;
     const double roll = std::uniform_real_distribution(0.0, 1.0)(random_);
-    if (roll < 0.88) folder[name + "/Levset.xdt"] = MarkerBytes();
-    else if (roll < 0.92) folder[name + "/Levset.xdt"] = kSubfolder;
+    if (roll < 0.88)
+      folder[name + "/Levset.xdt"] = MarkerBytes();
+    else if (roll < 0.92)
+      folder[name + "/Levset.xdt"] = kSubfolder;
     folder[name + "/Levels.txt"] = "levels #" + std::to_string(Between(0, 999999));
     if (Chance(0.3)) {
       folder[name + "/More"] = kSubfolder;
@@ -174,7 +176,9 @@ class Generator {
   }
 
   // Mostly a few numbers, so that markers and arguments often meet a folder.
-  int SetNumber() { return Chance(0.8) ? OneOf(std::vector{0, 1, 2, 3, 44, 255}) : Between(0, 255); }
+  int SetNumber() {
+    return Chance(0.8) ? OneOf(std::vector{0, 1, 2, 3, 44, 255}) : Between(0, 255);
+  }
 
   std::string ParkedName() {
     std::vector<std::string> names = {"Lev" + std::to_string(SetNumber()), "Lev02", "Lev256",
@@ -187,12 +191,34 @@ class Generator {
   std::string SetText() {
     const int n = SetNumber();
     if (Chance(0.5)) return std::to_string(n);
-    const std::vector<std::string> texts = {
-        std::to_string(n), "  " + std::to_string(n), "+" + std::to_string(n),
-        std::to_string(n + 256), std::to_string(n - 256), "$" + Hex(n), "0x" + Hex(n),
-        "x" + Hex(n), "X" + Hex(n), "-1", "2147483647", "-2147483648", "2147483648",
-        "$FFFFFFFF", "$100000000", "007", "3 ", "\t3", "- 3", "+-3", "$", "0x", "",
-        "abc", "3.0", "\xEF\xBB\xBF" "3", std::string("2\0x", 3)};
+    const std::vector<std::string> texts = {std::to_string(n),
+                                            "  " + std::to_string(n),
+                                            "+" + std::to_string(n),
+                                            std::to_string(n + 256),
+                                            std::to_string(n - 256),
+                                            "$" + Hex(n),
+                                            "0x" + Hex(n),
+                                            "x" + Hex(n),
+                                            "X" + Hex(n),
+                                            "-1",
+                                            "2147483647",
+                                            "-2147483648",
+                                            "2147483648",
+                                            "$FFFFFFFF",
+                                            "$100000000",
+                                            "007",
+                                            "3 ",
+                                            "\t3",
+                                            "- 3",
+                                            "+-3",
+                                            "$",
+                                            "0x",
+                                            "",
+                                            "abc",
+                                            "3.0",
+                                            "\xEF\xBB\xBF"
+                                            "3",
+                                            std::string("2\0x", 3)};
     return OneOf(texts);
   }
 
@@ -200,8 +226,8 @@ class Generator {
     std::string text;
     for (int n = Between(0, 12); n > 0; --n) {
       text += anyArgumentBytes_ ? static_cast<char>(Between(1, 255))
-                                : OneOf(std::vector<char>{'0', '1', '2', '$', 'x', '-', '+',
-                                                          ' ', 'F', 'a', '9', '.'});
+                                : OneOf(std::vector<char>{'0', '1', '2', '$', 'x', '-', '+', ' ',
+                                                          'F', 'a', '9', '.'});
     }
     return text;
   }
@@ -212,8 +238,10 @@ class Generator {
       for (int n = Between(0, 20); n > 0; --n) bytes += static_cast<char>(Between(0, 255));
       return bytes;
     }
-    const std::string ending =
-        OneOf(std::vector<std::string>{"\r\n", "", "\r", "\x1a" "junk", "\n", "\r\n9\r\n"});
+    const std::string ending = OneOf(std::vector<std::string>{"\r\n", "", "\r",
+                                                              "\x1a"
+                                                              "junk",
+                                                              "\n", "\r\n9\r\n"});
     // Null characters are written into the file as they are.
     return SetText() + ending;
   }

@@ -56,7 +56,11 @@ constexpr NamedFault kFaults[] = {
     {"read-null", ReadNull},
     {"write-null", WriteNull},
     {"divide", DivideByZero},
-    {"stack", [] { volatile char start[1] = {0}; return Overflow(start); }},
+    {"stack",
+     [] {
+       volatile char start[1] = {0};
+       return Overflow(start);
+     }},
     {"illegal", ExecuteIllegalInstruction},
     {"bad-alloc", ThrowForeignError},
 };

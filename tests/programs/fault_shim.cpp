@@ -35,8 +35,8 @@ std::string_view Fault() {
 // Fails the call with code when fault is the one asked for.
 bool Inject(std::string_view fault, int code) {
   if (Fault() != fault) return false;
-  std::fprintf(stderr, "fault injected: %.*s (%s)\n", static_cast<int>(fault.size()),
-               fault.data(), std::strerror(code));
+  std::fprintf(stderr, "fault injected: %.*s (%s)\n", static_cast<int>(fault.size()), fault.data(),
+               std::strerror(code));
   errno = code;
   return true;
 }

@@ -105,25 +105,45 @@ class Driver {
         if (i >= arguments.size()) Fail(3, command + " needs an argument");
         return arguments[i++];
       };
-      if (command == "desktop") Desktop();
-      else if (command == "wait") Wait(argument());
-      else if (command == "text") Text();
-      else if (command == "describe") Describe();
-      else if (command == "units") { const std::string face = argument(); Units(face, std::stoi(argument())); }
-      else if (command == "messagefont") MessageFont();
-      else if (command == "dpi") Dpi();
-      else if (command == "type") Type(argument());
-      else if (command == "settext") SendMessageA(Focus(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argument().c_str()));
-      else if (command == "click") PostMessageA(GetDlgItem(Window(), std::stoi(argument())), BM_CLICK, 0, 0);
-      else if (command == "key") Key(argument());
-      else if (command == "altf4") AltF4();
-      else if (command == "sysclose") PostMessageA(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
-      else if (command == "close") PostMessageA(Window(), WM_CLOSE, 0, 0);
-      else if (command == "ownerclose") PostMessageA(GetWindow(Window(), GW_OWNER), WM_SYSCOMMAND, SC_CLOSE, 0);
-      else if (command == "pause") Sleep(static_cast<DWORD>(std::stoul(argument())));
-      else if (command == "quit") PostThreadMessageA(GetWindowThreadProcessId(Window(), nullptr), WM_QUIT, 0, 0);
-      else if (command == "endsession") EndSession();
-      else Fail(3, "unknown command " + command);
+      if (command == "desktop")
+        Desktop();
+      else if (command == "wait")
+        Wait(argument());
+      else if (command == "text")
+        Text();
+      else if (command == "describe")
+        Describe();
+      else if (command == "units") {
+        const std::string face = argument();
+        Units(face, std::stoi(argument()));
+      } else if (command == "messagefont")
+        MessageFont();
+      else if (command == "dpi")
+        Dpi();
+      else if (command == "type")
+        Type(argument());
+      else if (command == "settext")
+        SendMessageA(Focus(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argument().c_str()));
+      else if (command == "click")
+        PostMessageA(GetDlgItem(Window(), std::stoi(argument())), BM_CLICK, 0, 0);
+      else if (command == "key")
+        Key(argument());
+      else if (command == "altf4")
+        AltF4();
+      else if (command == "sysclose")
+        PostMessageA(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+      else if (command == "close")
+        PostMessageA(Window(), WM_CLOSE, 0, 0);
+      else if (command == "ownerclose")
+        PostMessageA(GetWindow(Window(), GW_OWNER), WM_SYSCOMMAND, SC_CLOSE, 0);
+      else if (command == "pause")
+        Sleep(static_cast<DWORD>(std::stoul(argument())));
+      else if (command == "quit")
+        PostThreadMessageA(GetWindowThreadProcessId(Window(), nullptr), WM_QUIT, 0, 0);
+      else if (command == "endsession")
+        EndSession();
+      else
+        Fail(3, "unknown command " + command);
     }
     return 0;
   }
@@ -240,8 +260,8 @@ class Driver {
   // measures it.
   static void Units(const std::string& face, int points) {
     const DWORD style = WS_POPUP | DS_SETFONT;
-    std::vector<WORD> words = {LOWORD(style), HIWORD(style), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                               static_cast<WORD>(points)};
+    std::vector<WORD> words = {
+        LOWORD(style), HIWORD(style), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<WORD>(points)};
     words.insert(words.end(), face.begin(), face.end());  // ASCII face names only
     words.push_back(0);
     const HWND dialog = CreateDialogIndirectParamA(
@@ -325,11 +345,14 @@ class Driver {
                       reinterpret_cast<LPARAM>(&windows));
     for (const HWND w : windows) {
       DWORD_PTR answer = 0;
-      SendMessageTimeoutA(w, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, kTimeoutMs, &answer);
-      std::printf("queryendsession class=%s answer=%u\n", ClassOf(w).c_str(), static_cast<unsigned>(answer));
+      SendMessageTimeoutA(w, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, kTimeoutMs,
+                          &answer);
+      std::printf("queryendsession class=%s answer=%u\n", ClassOf(w).c_str(),
+                  static_cast<unsigned>(answer));
     }
     for (const HWND w : windows) {
-      SendMessageTimeoutA(w, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, kTimeoutMs, nullptr);
+      SendMessageTimeoutA(w, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, kTimeoutMs,
+                          nullptr);
     }
   }
 

@@ -38,8 +38,10 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 // in a map's order.
 inline void WriteTree(const std::filesystem::path& root, const Tree& tree) {
   for (const auto& [path, bytes] : tree) {
-    if (bytes == kSubfolder) std::filesystem::create_directories(root / path);
-    else std::ofstream(root / path, std::ios::binary) << bytes;
+    if (bytes == kSubfolder)
+      std::filesystem::create_directories(root / path);
+    else
+      std::ofstream(root / path, std::ios::binary) << bytes;
   }
 }
 
@@ -61,7 +63,8 @@ inline Tree Renamed(const Tree& tree, const std::map<std::string, std::string>& 
   for (const auto& [path, bytes] : tree) {
     const std::size_t slash = path.find('/');
     const auto renamed = newNameOf.find(path.substr(0, slash));
-    after[renamed == newNameOf.end() ? path : renamed->second + path.substr(renamed->first.size())] =
+    after[renamed == newNameOf.end() ? path
+                                     : renamed->second + path.substr(renamed->first.size())] =
         bytes;
   }
   return after;

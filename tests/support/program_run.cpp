@@ -17,8 +17,10 @@ namespace {
 [[noreturn]] void ExecInChild(const Launch& launch) {
   if (chdir(launch.folder.c_str()) != 0) _exit(127);
   for (const auto& [name, value] : launch.environment) {
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
   }
   std::vector<char*> argv;
   for (const auto& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));

@@ -9,7 +9,7 @@
 namespace levelswap::test_support {
 
 struct ShellRun {
-  int exitCode;  // -1 when the shell did not end by itself
+  int exitCode;        // -1 when the shell did not end by itself
   std::string output;  // standard output only; add 2>&1 to have errors too
 };
 

@@ -1,8 +1,8 @@
 // A fresh folder below the system's temporary folder, removed afterwards.
 #pragma once
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>

@@ -17,18 +17,21 @@ TEST(CommandLine, FirstArgumentFollowsTheTokenRules) {
       {"LevelSwap.exe   ", ""},
       {"LevelSwap.exe 3 7 junk", "3"},                  // only the first counts
       {"\"C:\\Program Files\\LevelSwap.exe\" 5", "5"},  // quoted program name
-      {"LevelSwap.exe \"  3\"", "  3"},                  // blanks inside quotes kept
-      {"LevelSwap.exe \"\" 4", "4"},                     // a lone pair is passed over
-      {"LevelSwap.exe \"\"\"\" \"\" 4", "4"},            // pairs again and again
+      {"LevelSwap.exe \"  3\"", "  3"},                 // blanks inside quotes kept
+      {"LevelSwap.exe \"\" 4", "4"},                    // a lone pair is passed over
+      {"LevelSwap.exe \"\"\"\" \"\" 4", "4"},           // pairs again and again
       {"LevelSwap.exe \"\"", ""},
-      {"LevelSwap.exe \"", ""},                          // single quote at the end
-      {"LevelSwap.exe a\"b c\"d e", "ab cd"},            // stretches make one token
-      {"LevelSwap.exe \"3", "3"},                        // unclosed quote runs to the end
+      {"LevelSwap.exe \"", ""},                // single quote at the end
+      {"LevelSwap.exe a\"b c\"d e", "ab cd"},  // stretches make one token
+      {"LevelSwap.exe \"3", "3"},              // unclosed quote runs to the end
       {"LevelSwap.exe \"3 4", "3 4"},
-      {"LevelSwap.exe\t\x01\x1f 9", "9"},                // blanks are codes 1..32
-      {"LevelSwap.exe x\"\"y", "xy"},                    // a pair inside a token
-      {"LevelSwap.exe\"\"tail 2", "2"},                  // the quotes belong to the name
-      {"LevelSwap.exe \xA0" "1", "\xA0" "1"},            // bytes above 127 are no blanks
+      {"LevelSwap.exe\t\x01\x1f 9", "9"},  // blanks are codes 1..32
+      {"LevelSwap.exe x\"\"y", "xy"},      // a pair inside a token
+      {"LevelSwap.exe\"\"tail 2", "2"},    // the quotes belong to the name
+      {"LevelSwap.exe \xA0"
+       "1",
+       "\xA0"
+       "1"},  // bytes above 127 are no blanks
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -53,15 +56,11 @@ TEST(CommandLine, ArgvSkipsEmptyArgumentsAsWindowsSkipsQuotePairs) {
     std::vector<const char*> argv;
     std::string firstArgument;
   } cases[] = {
-      {{"levelswap"}, ""},
-      {{"levelswap", "3", "4"}, "3"},
-      {{"levelswap", "", "4"}, "4"},
-      {{"levelswap", ""}, ""},
-      {{"levelswap", "  3 "}, "  3 "},
+      {{"levelswap"}, ""},     {{"levelswap", "3", "4"}, "3"},  {{"levelswap", "", "4"}, "4"},
+      {{"levelswap", ""}, ""}, {{"levelswap", "  3 "}, "  3 "},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FirstArgumentOfArgv(static_cast<int>(c.argv.size()), c.argv.data()),
-              c.firstArgument);
+    EXPECT_EQ(FirstArgumentOfArgv(static_cast<int>(c.argv.size()), c.argv.data()), c.firstArgument);
   }
 }
 

@@ -36,8 +36,8 @@ TEST(ErrorReportText, FillsTheReportLine) {
        "Exception Exception in module levelswap at 00000000.\nStop!."},
       {"the name after the last backslash", "E", "C:\\Games\\Brik\\LEVELSWAP.EXE", '\\', 0, "m",
        "Exception E in module LEVELSWAP.EXE at 00000000.\nm."},
-      {"the name after the last slash, extension kept", "E", "/lib/x86_64/libc.so.6", '/', 0,
-       "m", "Exception E in module libc.so.6 at 00000000.\nm."},
+      {"the name after the last slash, extension kept", "E", "/lib/x86_64/libc.so.6", '/', 0, "m",
+       "Exception E in module libc.so.6 at 00000000.\nm."},
       {"only the platform's separator counts", "E", "/opt/odd\\name", '/', 0, "m",
        "Exception E in module odd\\name at 00000000.\nm."},
       {"upper-case digits, zero-padded", "E", "p", '/', 0xABCDE, "m",
@@ -47,8 +47,7 @@ TEST(ErrorReportText, FillsTheReportLine) {
        "Exception E%s in module p%p at 00000001.\n100%."},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorReportText(c.kind, c.modulePath, c.separator, c.shownAddress, c.message),
-              c.text)
+    EXPECT_EQ(ErrorReportText(c.kind, c.modulePath, c.separator, c.shownAddress, c.message), c.text)
         << c.what;
   }
 }
@@ -102,7 +101,8 @@ TEST(FactsOfError, OtherErrorsGiveTheirTypeNameOnly) {
   } cases[] = {
       {std::make_exception_ptr(std::bad_alloc()), "std::bad_alloc"},
       {std::make_exception_ptr(std::runtime_error("not shown")), "std::runtime_error"},
-      {std::make_exception_ptr(NotAnException()), "levelswap::report::(anonymous namespace)::NotAnException"},
+      {std::make_exception_ptr(NotAnException()),
+       "levelswap::report::(anonymous namespace)::NotAnException"},
       {std::make_exception_ptr(42), "int"},
   };
   for (const auto& c : cases) {
@@ -114,7 +114,9 @@ TEST(FactsOfError, OtherErrorsGiveTheirTypeNameOnly) {
 }
 
 // Pointers are written in as many digits as they have.
-std::string PointerDigits(std::string low8) { return std::string(2 * sizeof(void*) - 8, '0') + low8; }
+std::string PointerDigits(std::string low8) {
+  return std::string(2 * sizeof(void*) - 8, '0') + low8;
+}
 
 TEST(FactsOfFault, AccessViolationSaysWhatWasAccessedWhere) {
   const auto instruction = reinterpret_cast<const void*>(0x40123A);

@@ -24,15 +24,21 @@ TEST(MarkerFile, ReadsTheSetFromLineOne) {
       {"3\r\n", 3},
       {"3", 3},
       {"3\r", 3},
-      {"3\r\n99\r\n", 3},  // line 2 is never looked at
+      {"3\r\n99\r\n", 3},     // line 2 is never looked at
       {"3\n", std::nullopt},  // an LF alone is a byte of the line
       {" 3\r\n", 3},
       {"3 \r\n", std::nullopt},
       {"", std::nullopt},
       {"\r\n3", std::nullopt},
-      {"3\x1a" "abc", 3},  // Ctrl-Z ends the line
-      {"\x1a" "3", std::nullopt},
-      {"\xEF\xBB\xBF" "3", std::nullopt},  // byte-order marks are not skipped
+      {"3\x1a"
+       "abc",
+       3},  // Ctrl-Z ends the line
+      {"\x1a"
+       "3",
+       std::nullopt},
+      {"\xEF\xBB\xBF"
+       "3",
+       std::nullopt},  // byte-order marks are not skipped
       {std::string("3\0abc", 5), 3},
       {std::string(300, ' ') + "7", 7},
       {std::string(10000, ' ') + "7\r\n", 7},  // longer than any read buffer
@@ -72,10 +78,10 @@ TEST(MarkerFile, OpenFailuresAreInOutErrorsWithTheSystemCode) {
   std::filesystem::create_directories(folder.Path() / "Empty");
   folder.Write("NotAFolder", "3");
   const std::filesystem::path missing[] = {
-      folder.Path() / "Nothing" / "Levset.xdt",       // no folder
-      folder.Path() / "Empty" / "Levset.xdt",         // no file
-      folder.Path() / "Lev" / "Levset.xdt",           // a folder in its place
-      folder.Path() / "NotAFolder" / "Levset.xdt",    // a file on the path
+      folder.Path() / "Nothing" / "Levset.xdt",     // no folder
+      folder.Path() / "Empty" / "Levset.xdt",       // no file
+      folder.Path() / "Lev" / "Levset.xdt",         // a folder in its place
+      folder.Path() / "NotAFolder" / "Levset.xdt",  // a file on the path
   };
   for (const auto& path : missing) {
     try {

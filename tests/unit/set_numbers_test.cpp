@@ -21,11 +21,11 @@ struct TextCase {
 const TextCase kTextCases[] = {
     {"3", 3, 3},
     {"0", 0, 0},
-    {"  3", 3, 3},             // spaces at the start are passed over
+    {"  3", 3, 3},  // spaces at the start are passed over
     {"+3", 3, 3},
     {"007", 7, 7},
-    {"010", 10, 10},           // a leading zero does not make it octal
-    {"-1", -1, 255},           // low 8 bits of the two's complement
+    {"010", 10, 10},  // a leading zero does not make it octal
+    {"-1", -1, 255},  // low 8 bits of the two's complement
     {"-0", 0, 0},
     {"256", 256, 0},
     {"300", 300, 44},
@@ -33,13 +33,13 @@ const TextCase kTextCases[] = {
     {"-2147483648", INT32_MIN, 0},
     {"$1F", 31, 31},
     {"$1f", 31, 31},
-    {"x1F", 31, 31},           // a bare x counts as a prefix
+    {"x1F", 31, 31},  // a bare x counts as a prefix
     {"X1F", 31, 31},
     {"0x10", 16, 16},
     {"0X10", 16, 16},
-    {"$FFFFFFFF", -1, 255},    // hexadecimal wraps into the negatives
+    {"$FFFFFFFF", -1, 255},  // hexadecimal wraps into the negatives
     {"$80000000", INT32_MIN, 0},
-    {"$000000001F", 31, 31},   // leading zeros never count against the range
+    {"$000000001F", 31, 31},  // leading zeros never count against the range
     {"0000000000002147483647", 2147483647, 255},
     {std::string("3\0abc", 5), 3, 3},  // the text ends at its first NUL
     {"2147483648", std::nullopt, 0},
@@ -50,7 +50,9 @@ const TextCase kTextCases[] = {
     {"3 ", std::nullopt, 0},   // nothing may follow the number
     {"\t3", std::nullopt, 0},  // only spaces are passed over
     {"\r3", std::nullopt, 0},
-    {"\xEF\xBB\xBF" "3", std::nullopt, 0},  // byte-order mark
+    {"\xEF\xBB\xBF"
+     "3",
+     std::nullopt, 0},  // byte-order mark
     {"- 3", std::nullopt, 0},
     {"-$10", std::nullopt, 0},
     {"+0x10", std::nullopt, 0},

@@ -158,10 +158,12 @@ LevelswapDialogResult ShowSetPrompt(const char* caption, const char* prompt,
   // the selection.
   state.field->position(state.field->size(), 0);
   auto* ok = NewPlaced<Fl_Return_Button>(du, layout::kOkButton, "OK");
-  ok->callback([](Fl_Widget* button, void* data) {
-    static_cast<SetPromptState*>(data)->confirmed = true;
-    button->window()->hide();
-  }, &state);
+  ok->callback(
+      [](Fl_Widget* button, void* data) {
+        static_cast<SetPromptState*>(data)->confirmed = true;
+        button->window()->hide();
+      },
+      &state);
   auto* cancel = NewPlaced<CancelButton>(du, layout::kCancelButton, "Cancel");
   cancel->callback(HideWindowOf);
   window.end();

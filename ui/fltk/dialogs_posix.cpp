@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/application_title.h"
 #include "levelsets/errors.h"
+#include "platform/program_path.h"
+#include "ui/application_title.h"
 #include "ui/dialogs.h"
 #include "ui/fltk/dialog_module.h"
-#include "platform/program_path.h"
 
 namespace levelswap::ui {
 namespace {

@@ -14,7 +14,7 @@ constexpr std::size_t kControlCountIndex = 4;
 DialogTemplate::DialogTemplate(DWORD style, short width, short height, std::string_view title,
                                const DialogFont* font) {
   AppendDword(font ? style | DS_SETFONT : style);
-  AppendDword(0);  // extended style: DS_MODALFRAME brings its own
+  AppendDword(0);       // extended style: DS_MODALFRAME brings its own
   words_.push_back(0);  // no controls yet
   // Placed on the screen once it exists, so x and y stay 0.
   words_.insert(words_.end(), {0, 0, static_cast<WORD>(width), static_cast<WORD>(height)});
@@ -31,9 +31,9 @@ void DialogTemplate::Add(const DialogControl& control) {
   AlignToDword();
   AppendDword(WS_CHILD | WS_VISIBLE | control.style);
   AppendDword(control.exStyle);
-  words_.insert(words_.end(), {static_cast<WORD>(control.x), static_cast<WORD>(control.y),
-                               static_cast<WORD>(control.width),
-                               static_cast<WORD>(control.height), control.id});
+  words_.insert(words_.end(),
+                {static_cast<WORD>(control.x), static_cast<WORD>(control.y),
+                 static_cast<WORD>(control.width), static_cast<WORD>(control.height), control.id});
   words_.insert(words_.end(), {0xFFFF, static_cast<WORD>(control.controlClass)});
   AppendText(control.text);
   words_.push_back(0);  // no creation data

@@ -2,11 +2,11 @@
 // own files; here are the error report box and the teardown.
 #include <string>
 
-#include "ui/win32/application_window_win.h"
 #include "levelsets/errors.h"
-#include "ui/dialogs.h"
-#include "ui/win32/window_error_win.h"
 #include "platform/windows_api.h"
+#include "ui/dialogs.h"
+#include "ui/win32/application_window_win.h"
+#include "ui/win32/window_error_win.h"
 
 namespace levelswap::ui {
 

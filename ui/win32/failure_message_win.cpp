@@ -6,10 +6,10 @@
 #include <type_traits>
 
 #include "ui/dialog_layout.h"
+#include "ui/dialogs.h"
 #include "ui/win32/application_window_win.h"
 #include "ui/win32/dialog_template_win.h"
 #include "ui/win32/modal_dialog_win.h"
-#include "ui/dialogs.h"
 #include "ui/win32/window_error_win.h"
 
 namespace levelswap::ui {
@@ -84,10 +84,14 @@ Layout LayOut(HFONT font, const std::string& text) {
 // template holds the controls only.
 DialogTemplate FailureMessageTemplate(const std::string& text) {
   DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, ProgramTitle());
-  dialog.Add({.controlClass = ControlClass::kStatic, .id = kTextId,
-              .style = SS_LEFT | SS_NOPREFIX, .text = text});
-  dialog.Add({.controlClass = ControlClass::kButton, .id = IDOK,
-              .style = WS_TABSTOP | BS_DEFPUSHBUTTON, .text = "OK"});
+  dialog.Add({.controlClass = ControlClass::kStatic,
+              .id = kTextId,
+              .style = SS_LEFT | SS_NOPREFIX,
+              .text = text});
+  dialog.Add({.controlClass = ControlClass::kButton,
+              .id = IDOK,
+              .style = WS_TABSTOP | BS_DEFPUSHBUTTON,
+              .text = "OK"});
   return dialog;
 }
 
@@ -118,8 +122,7 @@ class FailureMessage final : public ModalDialog {
 
   HWND PlaceControl(WORD id, const RECT& rect) {
     const HWND control = GetDlgItem(Window(), id);
-    MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-               FALSE);
+    MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
     return control;
   }
 

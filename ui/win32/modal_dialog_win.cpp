@@ -39,8 +39,7 @@ void ModalDialog::End(int result) {
   PostMessageA(window_, WM_NULL, 0, 0);
 }
 
-INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     auto* dialog = reinterpret_cast<ModalDialog*>(lParam);
     SetWindowLongPtrA(window, DWLP_USER, lParam);

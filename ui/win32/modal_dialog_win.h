@@ -3,8 +3,8 @@
 // ends, a WM_QUIT reaching the thread (passed on after the dialog is gone).
 #pragma once
 
-#include "ui/win32/dialog_template_win.h"
 #include "platform/windows_api.h"
+#include "ui/win32/dialog_template_win.h"
 
 namespace levelswap::ui {
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "ui/dialog_layout.h"
+#include "ui/dialogs.h"
 #include "ui/win32/dialog_template_win.h"
 #include "ui/win32/modal_dialog_win.h"
-#include "ui/dialogs.h"
 
 namespace levelswap::ui {
 namespace {
@@ -22,19 +22,25 @@ DialogControl Placed(DialogControl control, const layout::Box& box) {
 
 DialogTemplate SetPromptTemplate(const std::string& caption, const std::string& prompt) {
   static constexpr DialogFont kFont{8, "MS Sans Serif"};
-  DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                        layout::kSetPromptWidth, layout::kSetPromptHeight, caption, &kFont);
-  dialog.Add(Placed({.controlClass = ControlClass::kStatic, .style = SS_LEFTNOWORDWRAP,
-                     .text = prompt},
-                    layout::kPromptLine));
-  dialog.Add(Placed({.controlClass = ControlClass::kEdit, .id = kFieldId,
-                     .style = WS_TABSTOP | ES_AUTOHSCROLL, .exStyle = WS_EX_CLIENTEDGE},
+  DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, layout::kSetPromptWidth,
+                        layout::kSetPromptHeight, caption, &kFont);
+  dialog.Add(
+      Placed({.controlClass = ControlClass::kStatic, .style = SS_LEFTNOWORDWRAP, .text = prompt},
+             layout::kPromptLine));
+  dialog.Add(Placed({.controlClass = ControlClass::kEdit,
+                     .id = kFieldId,
+                     .style = WS_TABSTOP | ES_AUTOHSCROLL,
+                     .exStyle = WS_EX_CLIENTEDGE},
                     layout::kAnswerField));
-  dialog.Add(Placed({.controlClass = ControlClass::kButton, .id = IDOK,
-                     .style = WS_TABSTOP | BS_DEFPUSHBUTTON, .text = "OK"},
+  dialog.Add(Placed({.controlClass = ControlClass::kButton,
+                     .id = IDOK,
+                     .style = WS_TABSTOP | BS_DEFPUSHBUTTON,
+                     .text = "OK"},
                     layout::kOkButton));
-  dialog.Add(Placed({.controlClass = ControlClass::kButton, .id = IDCANCEL,
-                     .style = WS_TABSTOP | BS_PUSHBUTTON, .text = "Cancel"},
+  dialog.Add(Placed({.controlClass = ControlClass::kButton,
+                     .id = IDCANCEL,
+                     .style = WS_TABSTOP | BS_PUSHBUTTON,
+                     .text = "Cancel"},
                     layout::kCancelButton));
   return dialog;
 }
