@@ -16,8 +16,8 @@ std::string SystemWorld::ShowSetPrompt(const std::string& caption, const std::st
 
 std::string SystemWorld::CurrentFolder() { return fs::CurrentFolder(); }
 
-std::string SystemWorld::ReadMarkerLine(const std::string& path) {
-  return levelswap::ReadMarkerLine(path);
+SetNumber SystemWorld::ReadMarkerSet(const std::string& path) {
+  return levelswap::ReadMarkerSet(path);
 }
 
 bool SystemWorld::RenameNoReplace(const std::string& from, const std::string& to) {

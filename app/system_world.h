@@ -13,7 +13,7 @@ class SystemWorld final : public World {
   std::string ShowSetPrompt(const std::string& caption, const std::string& prompt,
                             const std::string& initialText) override;
   std::string CurrentFolder() override;
-  std::string ReadMarkerLine(const std::string& path) override;
+  SetNumber ReadMarkerSet(const std::string& path) override;
   bool RenameNoReplace(const std::string& from, const std::string& to) override;
   void ShowFailureMessage(const std::string& text) override;
 };

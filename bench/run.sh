@@ -101,7 +101,7 @@ run_pairs "$rounds" "$out/timerun" "$work/argument.txt"
 argument_ratio=$(column_median 3 "$work/argument.txt")
 row "Argument path, Linux ($rounds pairs)" "$(ms "$(column_median 1 "$work/argument.txt")")" \
     "$(ms "$(column_median 2 "$work/argument.txt")") (plain C, same calls)" \
-    "$(ratio "$argument_ratio")" "≤ 1.3" "$(verdict "$argument_ratio" 1.3)"
+    "$(ratio "$argument_ratio")" "≤ 1.15" "$(verdict "$argument_ratio" 1.15)"
 
 # 2. Scale: the same switch with 10, 1,000 and 100,000 files per set folder,
 # the sizes taken in turn within each round; then a copy-based swap.

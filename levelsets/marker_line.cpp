@@ -12,10 +12,9 @@ bool EndsLine(char c) { return c == kCarriageReturn || c == kEndOfText; }
 
 }  // namespace
 
-bool AppendToMarkerLine(std::string& line, std::string_view chunk) {
+MarkerLinePart MarkerLinePartOf(std::string_view chunk) {
   const auto end = std::find_if(chunk.begin(), chunk.end(), EndsLine);
-  line.append(chunk.begin(), end);
-  return end != chunk.end();
+  return {chunk.substr(0, end - chunk.begin()), end != chunk.end()};
 }
 
 }  // namespace levelswap

@@ -19,57 +19,97 @@ std::optional<unsigned> DecimalDigitValue(char c) {
   return std::nullopt;
 }
 
-// Reads digits of the given base up to the end of the text; at least one is
-// needed and the value may not pass limit. Leading zeros never overflow
-// because the value is checked after each digit, not the digit count.
-template <class DigitValue>
-std::optional<std::uint32_t> ReadDigits(std::string_view digits, unsigned base, std::uint64_t limit,
-                                        DigitValue digitValue) {
-  if (digits.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : digits) {
-    const auto digit = digitValue(c);
-    if (!digit) return std::nullopt;
-    value = value * base + *digit;
-    if (value > limit) return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value);
-}
+bool IsHexMark(char c) { return c == '$' || c == 'x' || c == 'X'; }
 
-std::optional<std::string_view> AfterHexPrefix(std::string_view text) {
-  for (std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
-    if (text.starts_with(prefix)) return text.substr(prefix.size());
-  }
-  return std::nullopt;
-}
-
-std::optional<std::int32_t> ParseNumber(std::string_view text) {
-  if (const auto digits = AfterHexPrefix(text)) {
-    // All 32 bits count; 80000000..FFFFFFFF wrap to the negative numbers.
-    const auto bits = ReadDigits(*digits, 16, 0xFFFFFFFFu, HexDigitValue);
-    if (!bits) return std::nullopt;
-    return static_cast<std::int32_t>(*bits);
-  }
-  const bool negative = text.starts_with('-');
-  if (negative || text.starts_with('+')) text.remove_prefix(1);
-  const auto magnitude =
-      ReadDigits(text, 10, negative ? 2147483648u : 2147483647u, DecimalDigitValue);
-  if (!magnitude) return std::nullopt;
-  return static_cast<std::int32_t>(negative ? 0u - *magnitude : *magnitude);
+std::string NotIntegerMessage(std::string_view text) {
+  return "'" + std::string(text) + "' is not a valid integer value";
 }
 
 }  // namespace
 
+// Leading spaces, then a hexadecimal mark ("$", "x", "X", or "0x" / "0X",
+// whose 0 stands as a decimal digit until the next byte tells) and hex
+// digits, or an optional sign and decimal digits.
+void IntegerTextJudge::Take(char c) {
+  switch (state_) {
+    case State::kSpaces:
+      if (c == ' ') return;
+      if (c == '+' || c == '-') {
+        negative_ = c == '-';
+        state_ = State::kSign;
+      } else if (IsHexMark(c)) {
+        state_ = State::kHexStart;
+      } else if (c == '0') {
+        state_ = State::kZero;
+      } else {
+        AddDigit(DecimalDigitValue(c), 10, State::kDecimal);
+      }
+      return;
+    case State::kZero:
+      if (c == 'x' || c == 'X') {
+        state_ = State::kHexStart;
+      } else {
+        AddDigit(DecimalDigitValue(c), 10, State::kDecimal);
+      }
+      return;
+    case State::kHexStart:
+    case State::kHex: AddDigit(HexDigitValue(c), 16, State::kHex); return;
+    case State::kSign:
+    case State::kDecimal: AddDigit(DecimalDigitValue(c), 10, State::kDecimal); return;
+    case State::kRejected: return;
+  }
+}
+
+// The value is checked after each digit, so leading zeros never overflow.
+// Hexadecimal takes all 32 bits (80000000..FFFFFFFF wrap to the negative
+// numbers); decimal goes as far as a signed 32-bit number.
+void IntegerTextJudge::AddDigit(std::optional<unsigned> digit, unsigned base, State next) {
+  const std::uint64_t limit = base == 16 ? 0xFFFFFFFFu : negative_ ? 2147483648u : 2147483647u;
+  if (!digit) {
+    state_ = State::kRejected;
+    return;
+  }
+  value_ = value_ * base + *digit;
+  state_ = value_ > limit ? State::kRejected : next;
+}
+
+void IntegerTextJudge::Feed(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (ended_ || state_ == State::kRejected) return;
+    if (c == '\0')
+      ended_ = true;
+    else
+      Take(c);
+  }
+}
+
+std::optional<std::int32_t> IntegerTextJudge::Value() const {
+  switch (state_) {
+    case State::kZero: return 0;
+    case State::kHex: return static_cast<std::int32_t>(static_cast<std::uint32_t>(value_));
+    case State::kDecimal:
+      return static_cast<std::int32_t>(negative_ ? 0u - static_cast<std::uint32_t>(value_)
+                                                 : static_cast<std::uint32_t>(value_));
+    default: return std::nullopt;
+  }
+}
+
 std::int32_t IntegerFromText(std::string_view text) {
   text = text.substr(0, text.find('\0'));
-  std::string_view number = text;
-  while (number.starts_with(' ')) number.remove_prefix(1);
-  if (const auto value = ParseNumber(number)) return *value;
-  Raise<EConvertError>("'" + std::string(text) + "' is not a valid integer value");
+  IntegerTextJudge judge;
+  judge.Feed(text);
+  if (const auto value = judge.Value()) return *value;
+  Raise<EConvertError>(NotIntegerMessage(text));
 }
 
 SetNumber SetNumberFromText(std::string_view text) {
   return static_cast<SetNumber>(static_cast<std::uint32_t>(IntegerFromText(text)));
+}
+
+SetNumber SetNumberFromJudge(const IntegerTextJudge& judge, std::string_view quotedText) {
+  const auto value = judge.Value();
+  if (!value) Raise<EConvertError>(NotIntegerMessage(quotedText.substr(0, quotedText.find('\0'))));
+  return static_cast<SetNumber>(static_cast<std::uint32_t>(*value));
 }
 
 }  // namespace levelswap

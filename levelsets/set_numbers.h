@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,38 @@ using SetNumber = std::uint8_t;
 // "'<text>' is not a valid integer value" for anything else.
 std::int32_t IntegerFromText(std::string_view text);
 
+// Integer text judged as it arrives, in memory that does not grow with it:
+// the rule of IntegerFromText, which is written on top of it.
+class IntegerTextJudge {
+ public:
+  // Takes the next bytes of the text. A NUL byte ends the text; nothing fed
+  // after it counts.
+  void Feed(std::string_view bytes);
+
+  // True once no further byte can change the verdict: the text has ended at
+  // a NUL byte, or nothing that follows can make it integer text.
+  bool Decided() const { return ended_ || state_ == State::kRejected; }
+
+  // The value of all that was fed, taken as the whole text; nothing when it
+  // is not integer text.
+  std::optional<std::int32_t> Value() const;
+
+ private:
+  enum class State { kSpaces, kZero, kHexStart, kHex, kSign, kDecimal, kRejected };
+  void Take(char c);
+  void AddDigit(std::optional<unsigned> digit, unsigned base, State next);
+
+  State state_ = State::kSpaces;
+  bool ended_ = false;
+  bool negative_ = false;
+  std::uint64_t value_ = 0;
+};
+
 // The low 8 bits of IntegerFromText: -1 names set 255, 256 names set 0.
 SetNumber SetNumberFromText(std::string_view text);
+
+// The set a judged text names; raises EConvertError quoting quotedText when
+// the text is not integer text.
+SetNumber SetNumberFromJudge(const IntegerTextJudge& judge, std::string_view quotedText);
 
 }  // namespace levelswap

@@ -42,8 +42,8 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
 
   std::string parkedAs;
   const bool parked = RunGuarded([&] {
-    // The file is closed again before its line is converted.
-    const SetNumber current = SetNumberFromText(world.ReadMarkerLine(markerPath));
+    // The file is closed again before a line that is no number is refused.
+    const SetNumber current = world.ReadMarkerSet(markerPath);
     parkedAs = SetFolderName(current);
     return world.RenameNoReplace(kActiveSetFolder, parkedAs);
   });

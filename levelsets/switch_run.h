@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "levelsets/set_numbers.h"
+
 namespace levelswap {
 
 // Exit codes of the process.
@@ -24,8 +26,10 @@ class World {
   // The full path of the current folder; raises when it cannot be read.
   virtual std::string CurrentFolder() = 0;
 
-  // Line 1 of the set marker file at path; raises EInOutError.
-  virtual std::string ReadMarkerLine(const std::string& path) = 0;
+  // The set that line 1 of the set marker file at path names. Raises
+  // EInOutError when the file cannot be read and, with the file closed
+  // again, EConvertError when the line is not integer text.
+  virtual SetNumber ReadMarkerSet(const std::string& path) = 0;
 
   // Renames without ever replacing; false when nothing was renamed.
   virtual bool RenameNoReplace(const std::string& from, const std::string& to) = 0;

@@ -22,7 +22,8 @@ using FileHandle = std::intptr_t;
 
 // Opens an existing file for reading while letting others only read it. The
 // whole path is used, never a cut one. Fails when the file or a folder on its
-// path is missing, when a folder stands in its place, and on Windows when
+// path is missing, when anything but a regular file stands in its place (a
+// folder, a FIFO, a device; never waiting on one), and on Windows when
 // another process holds it open for writing.
 FileHandle OpenForReading(const std::string& path);
 

@@ -49,17 +49,21 @@ std::string CurrentFolder() {
 }
 
 FileHandle OpenForReading(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking: opening a FIFO for reading would otherwise wait
+  // for a writer, for ever. What it is is looked at once it is open.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) RaiseErrno("cannot open");
-  // A folder opens fine for reading on Linux; only a file is a marker file.
+  // A folder opens fine for reading on Linux, and a FIFO, a socket or a
+  // device might never begin or never end: only a regular file is read.
   struct stat st;
-  const int code = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-  if (code != 0) {
-    close(fd);
-    errno = code;
-    RaiseErrno("cannot open");
-  }
-  return fd;
+  int code = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  const bool regular = code == 0 && S_ISREG(st.st_mode);
+  if (regular && fcntl(fd, F_SETFL, O_RDONLY) == 0) return fd;  // reads block again
+  if (regular) code = errno;
+  close(fd);
+  if (code == 0) Raise<EInOutError>("cannot open: not a regular file", EINVAL);
+  errno = code;
+  RaiseErrno("cannot open");
 }
 
 std::size_t Read(FileHandle file, char* buffer, std::size_t size) {

@@ -1,6 +1,7 @@
 #include "platform/marker_file.h"
 
 #include <array>
+#include <string_view>
 
 #include "levelsets/marker_line.h"
 #include "platform/files.h"
@@ -8,29 +9,35 @@
 namespace levelswap {
 namespace {
 
-std::string ReadLineFromOpenFile(fs::FileHandle file) {
-  std::string line;
+// Line 1 of an open file fed to the judge; keeps the line's first bytes for
+// the error message.
+void JudgeLineOfOpenFile(fs::FileHandle file, IntegerTextJudge& judge, std::string& quoted) {
   std::array<char, 4096> buffer;
   for (;;) {
     const std::size_t got = fs::Read(file, buffer.data(), buffer.size());
-    if (got == 0 || AppendToMarkerLine(line, {buffer.data(), got})) return line;
+    if (got == 0) return;
+    const MarkerLinePart part = MarkerLinePartOf({buffer.data(), got});
+    judge.Feed(part.bytes);
+    quoted.append(part.bytes.substr(0, kQuotedMarkerBytes - quoted.size()));
+    if (part.lineEnds || judge.Decided()) return;
   }
 }
 
 }  // namespace
 
-std::string ReadMarkerLine(const std::string& path) {
+SetNumber ReadMarkerSet(const std::string& path) {
   const fs::FileHandle file = fs::OpenForReading(path);
-  std::string line;
+  IntegerTextJudge judge;
+  std::string quoted;
   try {
-    line = ReadLineFromOpenFile(file);
+    JudgeLineOfOpenFile(file, judge, quoted);
   } catch (...) {
     // The read's error is the one to report; the file is released anyway.
     fs::CloseQuietly(file);
     throw;
   }
   fs::Close(file);
-  return line;
+  return SetNumberFromJudge(judge, quoted);
 }
 
 }  // namespace levelswap

@@ -1,8 +1,8 @@
 // The marker reader on any file: each input is written to a file of its own
 // (in /dev/shm when there is one, so no disk is worn) and read back through
 // the real open, read and close. Line 1 must be the bytes before the first
-// CR or Ctrl-Z, and the set read must be what the integer text rule makes of
-// that line.
+// CR or Ctrl-Z, and the set the streaming reader names must be what the
+// integer text rule makes of that whole line.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "fuzz_check.h"
 #include "levelsets/errors.h"
+#include "levelsets/marker_line.h"
 #include "levelsets/set_numbers.h"
 #include "platform/marker_file.h"
 
@@ -37,7 +38,7 @@ std::optional<SetNumber> SetOf(const std::string& line) {
 
 std::optional<SetNumber> CurrentSetOf(const std::string& path) {
   try {
-    return SetNumberFromText(ReadMarkerLine(path));
+    return ReadMarkerSet(path);
   } catch (const EConvertError&) {
     return std::nullopt;
   }
@@ -53,8 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 
-  const std::string line = ReadMarkerLine(path);
-  Check(line == bytes.substr(0, bytes.find_first_of("\r\x1a")), "line 1 ends at CR or Ctrl-Z");
+  // Line 1 ends at the first CR or Ctrl-Z; the streaming reader must name
+  // the set that the integer text rule makes of that whole line.
+  const std::string line(bytes.substr(0, bytes.find_first_of("\r\x1a")));
+  Check(MarkerLinePartOf(bytes).bytes == line, "line 1 ends at CR or Ctrl-Z");
   Check(CurrentSetOf(path) == SetOf(line), "the set is the line's integer text");
   std::filesystem::remove(path);
   return 0;

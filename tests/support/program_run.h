@@ -42,6 +42,9 @@ class Program {
   // session). A timeout of 0 ends a program still running at once.
   int Wait(std::chrono::milliseconds timeout = 10s);
 
+  // The program's peak resident memory, once Wait has seen it end; 0 before.
+  long PeakMemoryKiB() const { return peakMemoryKiB_; }
+
   // Everything written to standard output and error (or the terminal) so far.
   const std::string& Output();
 
@@ -57,6 +60,7 @@ class Program {
   pid_t pid_ = -1;
   int outputFd_ = -1;  // pipe from standard error, or the terminal's master side
   std::optional<int> exitCode_;
+  long peakMemoryKiB_ = 0;
   std::string output_;
 };
 

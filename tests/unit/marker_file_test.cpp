@@ -7,6 +7,7 @@
 #include <string>
 
 #include "levelsets/errors.h"
+#include "levelsets/marker_line.h"
 #include "levelsets/set_numbers.h"
 #include "support/temp_folder.h"
 
@@ -48,24 +49,24 @@ TEST(MarkerFile, ReadsTheSetFromLineOne) {
     const auto path = folder.Write("Levset.xdt", c.bytes).string();
     SCOPED_TRACE("file of " + std::to_string(c.bytes.size()) + " bytes");
     if (c.set) {
-      EXPECT_EQ(SetNumberFromText(ReadMarkerLine(path)), *c.set);
+      EXPECT_EQ(ReadMarkerSet(path), *c.set);
     } else {
-      EXPECT_THROW(SetNumberFromText(ReadMarkerLine(path)), EConvertError);
+      EXPECT_THROW(ReadMarkerSet(path), EConvertError);
     }
   }
 }
 
 TEST(MarkerFile, LineIsReturnedUntranslated) {
-  const TempFolder folder;
-  const auto path = folder.Write("Levset.xdt", "a\nb\xff\x01\r\nrest").string();
-  EXPECT_EQ(ReadMarkerLine(path), "a\nb\xff\x01");
+  const MarkerLinePart part = MarkerLinePartOf("a\nb\xff\x01\r\nrest");
+  EXPECT_EQ(part.bytes, "a\nb\xff\x01");
+  EXPECT_TRUE(part.lineEnds);
 }
 
 TEST(MarkerFile, EmptyLineIsRefusedWithAnEmptyQuote) {
   const TempFolder folder;
   const auto path = folder.Write("Levset.xdt", "\r\n3").string();
   try {
-    SetNumberFromText(ReadMarkerLine(path));
+    ReadMarkerSet(path);
     FAIL() << "no error";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "'' is not a valid integer value");
@@ -85,7 +86,7 @@ TEST(MarkerFile, OpenFailuresAreInOutErrorsWithTheSystemCode) {
   };
   for (const auto& path : missing) {
     try {
-      ReadMarkerLine(path.string());
+      ReadMarkerSet(path.string());
       ADD_FAILURE() << "no error for " << path;
     } catch (const EInOutError& e) {
       EXPECT_NE(e.ErrorCode(), 0) << path;

@@ -56,14 +56,14 @@ class FakeWorld final : public World {
     return "/games/brik";
   }
 
-  std::string ReadMarkerLine(const std::string& path) override {
+  SetNumber ReadMarkerSet(const std::string& path) override {
     ++markerReads;
     markerPathRead = path;
     const auto lev = folder_.find("Lev");
     if (lev == folder_.end() || lev->second.kind != Entry::kFolder) {
       Raise<EInOutError>("cannot open", 2);
     }
-    return lev->second.markerLine;
+    return SetNumberFromText(lev->second.markerLine);
   }
 
   bool RenameNoReplace(const std::string& from, const std::string& to) override {

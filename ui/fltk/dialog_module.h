@@ -11,6 +11,8 @@ extern "C" {
 
 // What a window call gives back.
 enum LevelswapDialogResult {
+  kLevelswapDialogDisplayLost = -2,  // the display went away while it was up; the
+                                     // module's toolkit must not be used again
   kLevelswapDialogFailed = -1,  // the window could not be built or shown
   kLevelswapDialogClosed = 0,   // dismissed without confirming
   kLevelswapDialogConfirmed = 1,
@@ -44,5 +46,5 @@ const LevelswapDialogs* levelswap_dialogs(void);
 
 }  // extern "C"
 
-inline constexpr int kLevelswapDialogsVersion = 1;
+inline constexpr int kLevelswapDialogsVersion = 2;
 inline constexpr char kLevelswapDialogsEntry[] = "levelswap_dialogs";

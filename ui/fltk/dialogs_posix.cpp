@@ -1,12 +1,15 @@
 // The dialogs of the Linux program. They are drawn by the dialog module
 // (dialog_module_fltk.cpp), loaded on first use from beside the program, so
 // that a run which shows no dialog pays for no toolkit and no display. With
-// no display the dialogs fall back to the terminal and standard error.
+// no display, no module or a display that cannot be opened, the dialogs
+// fall back to the terminal and standard error. The terminal side uses
+// <cstdio>: iostream's static set-up would cost every run, dialog or not.
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,22 +58,67 @@ bool DisplayNamed() {
   return display != nullptr && *display != '\0';
 }
 
-// The module with its display open, or nullptr when there is no display.
-// Decided once; raises when a display is named but the module is missing.
+// The module with its display open, or nullptr when the dialogs go to the
+// terminal: no display is named, the module cannot be loaded or the display
+// cannot be opened (the program says once why), or the display went away
+// while a dialog was up. Decided on first use.
 const LevelswapDialogs* dialogsOnDisplay = nullptr;
 bool displayDecided = false;
 
-const LevelswapDialogs* DialogsOnDisplay() {
-  if (displayDecided) return dialogsOnDisplay;
-  displayDecided = true;
+// Standard error may be a pipe whose reader has gone: the program ignores
+// SIGPIPE, and a write that fails changes nothing of the run.
+void WriteToStandardError(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+void SayWhyNoDialogs(const std::string& why) {
+  WriteToStandardError("levelswap: " + why + "; using the terminal instead of windows\n");
+}
+
+// Raises nothing: the error report comes this way too.
+const LevelswapDialogs* OpenDialogs() {
   if (!DisplayNamed()) return nullptr;
-  const LevelswapDialogs& dialogs = LoadDialogModule();
-  if (dialogs.openDisplay(ApplicationTitle(ProgramPath()).c_str())) dialogsOnDisplay = &dialogs;
+  try {
+    const LevelswapDialogs& dialogs = LoadDialogModule();
+    if (dialogs.openDisplay(ApplicationTitle(ProgramPath()).c_str())) return &dialogs;
+    SayWhyNoDialogs("cannot open the display " + std::string(std::getenv("DISPLAY")));
+  } catch (const Exception& e) {
+    SayWhyNoDialogs(e.Message());
+  }
+  return nullptr;
+}
+
+const LevelswapDialogs* DialogsOnDisplay() {
+  if (!displayDecided) dialogsOnDisplay = OpenDialogs();
+  displayDecided = true;
   return dialogsOnDisplay;
 }
 
+// After the display went away the toolkit is not touched again.
+void ForgetLostDisplay() { dialogsOnDisplay = nullptr; }
+
 [[noreturn]] void RaiseWindowFailed(const std::string& title) {
   Raise<Exception>("cannot show the window \"" + title + "\"");
+}
+
+// The set prompt's field takes no more than this; the terminal's answer is
+// cut to it too, so both prompts read the same text.
+constexpr std::size_t kMaximumAnswerLength = 255;
+
+// The first kMaximumAnswerLength bytes of one line of standard input,
+// without its line feed; the rest of the line is read and dropped. Nothing
+// at the end of input.
+std::optional<std::string> ReadAnswerLine() {
+  std::string line;
+  bool any = false;
+  for (int c; (c = std::getchar()) != EOF;) {
+    if (c == '\n') return line;
+    any = true;
+    if (line.size() < kMaximumAnswerLength) line += static_cast<char>(c);
+  }
+  if (!any) return std::nullopt;
+  return line;
 }
 
 // The set prompt as a question on the terminal: the line typed is the
@@ -80,10 +128,9 @@ std::string AskOnTerminal(const std::string& caption, const std::string& prompt,
   if (!isatty(STDIN_FILENO)) {
     Raise<Exception>("cannot ask \"" + prompt + "\": there is neither a display nor a terminal");
   }
-  std::cerr << caption << "\n" << prompt << " [" << initialText << "] " << std::flush;
-  std::string answer;
-  if (std::getline(std::cin, answer)) return answer;
-  std::cerr << "\n";
+  WriteToStandardError(caption + "\n" + prompt + " [" + initialText + "] ");
+  if (const auto answer = ReadAnswerLine()) return *answer;
+  WriteToStandardError("\n");
   return initialText;
 }
 
@@ -97,6 +144,9 @@ std::string ShowSetPrompt(const std::string& caption, const std::string& prompt,
   switch (dialogs->showSetPrompt(caption.c_str(), prompt.c_str(), initialText.c_str(), &answer)) {
     case kLevelswapDialogConfirmed: return answer;
     case kLevelswapDialogClosed: return initialText;
+    case kLevelswapDialogDisplayLost:
+      ForgetLostDisplay();
+      Raise<Exception>("the display went away while asking \"" + prompt + "\"");
     case kLevelswapDialogFailed: break;
   }
   RaiseWindowFailed(caption);
@@ -105,25 +155,27 @@ std::string ShowSetPrompt(const std::string& caption, const std::string& prompt,
 void ShowFailureMessage(const std::string& text) {
   const LevelswapDialogs* dialogs = DialogsOnDisplay();
   const std::string title = ApplicationTitle(ProgramPath());
-  if (dialogs == nullptr) {
-    std::cerr << title << ": " << text << "\n";
-  } else if (dialogs->showMessage(title.c_str(), text.c_str(), 0) == kLevelswapDialogFailed) {
-    RaiseWindowFailed(title);
+  if (dialogs != nullptr) {
+    switch (dialogs->showMessage(title.c_str(), text.c_str(), 0)) {
+      case kLevelswapDialogFailed: RaiseWindowFailed(title);
+      // A display that went away took the message with it: it is told on
+      // standard error instead, and the run ends as after the message.
+      case kLevelswapDialogDisplayLost: ForgetLostDisplay(); break;
+      default: return;
+    }
   }
+  WriteToStandardError(title + ": " + text + "\n");
 }
 
 // The report is the last word of a failing run, so it raises nothing: when
 // no box can be shown, standard error carries it.
 void ShowErrorReportBox(const std::string& title, const std::string& text) {
-  const LevelswapDialogs* dialogs = nullptr;
-  try {
-    dialogs = DialogsOnDisplay();
-  } catch (const Exception& e) {
-    std::cerr << e.Message() << "\n";
-  }
-  if (dialogs == nullptr ||
-      dialogs->showMessage(title.c_str(), text.c_str(), 1) == kLevelswapDialogFailed) {
-    std::cerr << title << "\n" << text << "\n";
+  const LevelswapDialogs* dialogs = DialogsOnDisplay();
+  const LevelswapDialogResult shown =
+      dialogs ? dialogs->showMessage(title.c_str(), text.c_str(), 1) : kLevelswapDialogFailed;
+  if (shown == kLevelswapDialogDisplayLost) ForgetLostDisplay();
+  if (shown == kLevelswapDialogFailed || shown == kLevelswapDialogDisplayLost) {
+    WriteToStandardError(title + "\n" + text + "\n");
   }
 }
 
