@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "levelsets/errors.h"
 #include "platform/files.h"
 #include "platform/marker_file.h"
 #include "report/process_end.h"
@@ -20,17 +21,28 @@ SetNumber SystemWorld::ReadMarkerSet(const std::string& path) {
   return levelswap::ReadMarkerSet(path);
 }
 
-bool SystemWorld::RenameNoReplace(const std::string& from, const std::string& to) {
-  return fs::RenameNoReplace(from, to);
+void SystemWorld::RenameNoReplace(const std::string& from, const std::string& to) {
+  fs::RenameNoReplace(from, to);
 }
 
-void SystemWorld::ShowFailureMessage(const std::string& text) { ui::ShowFailureMessage(text); }
+void SystemWorld::ShowFailureMessage(const std::string& text, const std::string& cause) {
+  ui::ShowFailureMessage(text);
+  ui::TellCause(cause);
+}
+
+// Said after the report of a wanted set that is not a number: outside the
+// guards, that is the only text the run converts.
+constexpr const char* kUsage =
+    "usage: levelswap [SET], where SET is the number of the level set to make active "
+    "(0 to 255; without it the program asks); see man levelswap";
 
 void RunProgram(const std::string& firstArgument) {
   int exitCode;
   try {
     SystemWorld world;
     exitCode = RunSwitch(world, firstArgument, fs::kPathSeparator);
+  } catch (const EConvertError&) {
+    report::ReportUncaughtError(std::current_exception(), kUsage);
   } catch (...) {
     report::ReportUncaughtError(std::current_exception());
   }

@@ -14,8 +14,8 @@ class SystemWorld final : public World {
                             const std::string& initialText) override;
   std::string CurrentFolder() override;
   SetNumber ReadMarkerSet(const std::string& path) override;
-  bool RenameNoReplace(const std::string& from, const std::string& to) override;
-  void ShowFailureMessage(const std::string& text) override;
+  void RenameNoReplace(const std::string& from, const std::string& to) override;
+  void ShowFailureMessage(const std::string& text, const std::string& cause) override;
 };
 
 // Runs the switch in the real world with the command line's first argument

@@ -29,7 +29,14 @@ class Exception {
 class EConvertError : public Exception {
  public:
   using Exception::Exception;
+  EConvertError(std::string message, std::string text, const void* address)
+      : Exception(std::move(message), address), text_(std::move(text)) {}
   const char* ClassName() const override { return "EConvertError"; }
+  // The text that did not convert, as far as it was kept.
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
 };
 
 // Opening, reading or closing a file failed; carries the system error code.

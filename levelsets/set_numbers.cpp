@@ -99,7 +99,7 @@ std::int32_t IntegerFromText(std::string_view text) {
   IntegerTextJudge judge;
   judge.Feed(text);
   if (const auto value = judge.Value()) return *value;
-  Raise<EConvertError>(NotIntegerMessage(text));
+  Raise<EConvertError>(NotIntegerMessage(text), std::string(text));
 }
 
 SetNumber SetNumberFromText(std::string_view text) {
@@ -108,8 +108,9 @@ SetNumber SetNumberFromText(std::string_view text) {
 
 SetNumber SetNumberFromJudge(const IntegerTextJudge& judge, std::string_view quotedText) {
   const auto value = judge.Value();
-  if (!value) Raise<EConvertError>(NotIntegerMessage(quotedText.substr(0, quotedText.find('\0'))));
-  return static_cast<SetNumber>(static_cast<std::uint32_t>(*value));
+  if (value) return static_cast<SetNumber>(static_cast<std::uint32_t>(*value));
+  const std::string_view text = quotedText.substr(0, quotedText.find('\0'));
+  Raise<EConvertError>(NotIntegerMessage(text), std::string(text));
 }
 
 }  // namespace levelswap

@@ -1,7 +1,9 @@
 #include "levelsets/switch_run.h"
 
+#include <optional>
 #include <string_view>
 
+#include "levelsets/errors.h"
 #include "levelsets/game_folder.h"
 #include "levelsets/set_numbers.h"
 
@@ -18,19 +20,64 @@ std::string WantedSetText(World& world, const std::string& firstArgument) {
   return world.ShowSetPrompt(kPromptCaption, kPromptText, kPromptInitialText);
 }
 
-// A guard: every failure inside the phase, whatever its kind, and a phase
-// that reports failure both count as the phase failing.
+// The marker file as a cause names it: relative to the game folder.
+std::string MarkerShown(char separator) {
+  return std::string(kActiveSetFolder) + separator + kMarkerFileName;
+}
+
+std::string VisibleByte(unsigned char byte) {
+  switch (byte) {
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+  }
+  if (byte >= 32 && byte != 127) return std::string(1, static_cast<char>(byte));
+  constexpr char kHex[] = "0123456789abcdef";
+  return {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+}
+
+// A text with its control bytes made visible and cut to a length that reads
+// on one line.
+std::string Visible(std::string_view text) {
+  constexpr std::size_t kMostShown = 40;
+  std::string shown;
+  for (const char c : text.substr(0, kMostShown))
+    shown += VisibleByte(static_cast<unsigned char>(c));
+  return shown + (text.size() > kMostShown ? "..." : "");
+}
+
+// Why reading the marker failed, for the user: the system's reason, or the
+// line that is no set number, with a hint when a line feed alone ends it (a
+// marker written with echo on Linux).
+std::string MarkerCause(const Exception& error, char separator) {
+  const std::string marker = MarkerShown(separator);
+  const auto* notNumber = dynamic_cast<const EConvertError*>(&error);
+  if (notNumber == nullptr) return marker + ": " + error.Message();
+  std::string cause =
+      marker + ": its first line \"" + Visible(notNumber->Text()) + "\" is not a set number";
+  if (notNumber->Text().ends_with('\n')) {
+    cause += " (it ends in a line feed alone: write markers with CR LF, e.g. printf '4\\r\\n')";
+  }
+  return cause;
+}
+
+// A guard: every failure inside the phase, whatever its kind, counts as the
+// phase failing. Gives nothing when the phase went through, else what
+// failed, as the failing place told it.
 template <class Phase>
-bool RunGuarded(Phase phase) {
+std::optional<std::string> FailureOf(Phase phase) {
   try {
-    return phase();
+    phase();
+    return std::nullopt;
+  } catch (const Exception& error) {
+    return error.Message();
   } catch (...) {
-    return false;
+    return "an unexpected error";
   }
 }
 
-int ShowFailureAndExit(World& world) {
-  world.ShowFailureMessage(kFailureText);
+int ShowFailureAndExit(World& world, const std::string& cause) {
+  world.ShowFailureMessage(kFailureText, cause);
   return kExitAfterFailureMessage;
 }
 
@@ -41,16 +88,23 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
   const std::string markerPath = MarkerPath(world.CurrentFolder(), pathSeparator);
 
   std::string parkedAs;
-  const bool parked = RunGuarded([&] {
-    // The file is closed again before a line that is no number is refused.
-    const SetNumber current = world.ReadMarkerSet(markerPath);
+  const auto parkFailure = FailureOf([&] {
+    SetNumber current;
+    try {
+      // The file is closed again before a line that is no number is refused.
+      current = world.ReadMarkerSet(markerPath);
+    } catch (const Exception& error) {
+      throw Exception(MarkerCause(error, pathSeparator), error.Address());
+    }
     parkedAs = SetFolderName(current);
-    return world.RenameNoReplace(kActiveSetFolder, parkedAs);
+    world.RenameNoReplace(kActiveSetFolder, parkedAs);
   });
-  if (!parked) return ShowFailureAndExit(world);
+  if (parkFailure) return ShowFailureAndExit(world, *parkFailure);
 
   // If this fails too, nothing more is tried: the parked folder stays as it is.
-  const auto putParkedSetBack = [&] { world.RenameNoReplace(parkedAs, kActiveSetFolder); };
+  const auto putParkedSetBack = [&] {
+    FailureOf([&] { world.RenameNoReplace(parkedAs, kActiveSetFolder); });
+  };
 
   SetNumber wanted;
   try {
@@ -60,11 +114,11 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
     throw;
   }
 
-  const bool activated =
-      RunGuarded([&] { return world.RenameNoReplace(SetFolderName(wanted), kActiveSetFolder); });
-  if (!activated) {
+  const auto activationFailure =
+      FailureOf([&] { world.RenameNoReplace(SetFolderName(wanted), kActiveSetFolder); });
+  if (activationFailure) {
     putParkedSetBack();
-    return ShowFailureAndExit(world);
+    return ShowFailureAndExit(world, *activationFailure);
   }
   return kExitNormal;
 }

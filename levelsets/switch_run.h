@@ -31,11 +31,13 @@ class World {
   // again, EConvertError when the line is not integer text.
   virtual SetNumber ReadMarkerSet(const std::string& path) = 0;
 
-  // Renames without ever replacing; false when nothing was renamed.
-  virtual bool RenameNoReplace(const std::string& from, const std::string& to) = 0;
+  // Renames without ever replacing; raises EInOutError, saying why, when
+  // nothing was renamed.
+  virtual void RenameNoReplace(const std::string& from, const std::string& to) = 0;
 
-  // Tells the user a phase failed; returns once dismissed.
-  virtual void ShowFailureMessage(const std::string& text) = 0;
+  // Tells the user a phase failed, in text; returns once dismissed. cause is
+  // what failed, for where saying it costs nothing.
+  virtual void ShowFailureMessage(const std::string& text, const std::string& cause) = 0;
 };
 
 // One whole run: firstArgument is the wanted-set text from the command line

@@ -27,6 +27,10 @@ using FileHandle = std::intptr_t;
 // another process holds it open for writing.
 FileHandle OpenForReading(const std::string& path);
 
+// Whether errorCode, of an EInOutError raised here, says that a file or a
+// folder on its path does not exist.
+bool IsNotFound(int errorCode);
+
 // Up to size next bytes of the file; 0 at its end.
 std::size_t Read(FileHandle file, char* buffer, std::size_t size);
 
@@ -37,9 +41,9 @@ void Close(FileHandle file);
 void CloseQuietly(FileHandle file) noexcept;
 
 // Renames the entry from (a folder or a file) to the name to, both relative
-// to the current folder, in one operation. Returns false and changes nothing
-// when from does not exist or anything at all stands at to: an existing
-// entry is never replaced.
-bool RenameNoReplace(const std::string& from, const std::string& to);
+// to the current folder, in one operation. Raises EInOutError, saying why,
+// and changes nothing when from does not exist or anything at all stands at
+// to: an existing entry is never replaced.
+void RenameNoReplace(const std::string& from, const std::string& to);
 
 }  // namespace levelswap::fs

@@ -17,10 +17,11 @@ const char kPathSeparator = '/';
 
 namespace {
 
-[[noreturn]] void RaiseErrno(const char* what) {
-  const int code = errno;
-  Raise<EInOutError>(std::string(what) + ": " + std::strerror(code), code);
+[[noreturn]] void RaiseErrno(const std::string& what, int code) {
+  Raise<EInOutError>(what + ": " + std::strerror(code), code);
 }
+
+[[noreturn]] void RaiseErrno(const char* what) { RaiseErrno(what, errno); }
 
 // rename(2) replaces an empty folder or a file at the new name, so it is no
 // use on its own. renameat2 with RENAME_NOREPLACE refuses in the kernel.
@@ -31,9 +32,14 @@ int RenameNoReplaceInKernel(const char* from, const char* to) {
 // For file systems that answer EINVAL to RENAME_NOREPLACE (NFS, 9p, some
 // FUSE): look, then rename. This has a race: an entry created at the new name
 // between the lstat and the rename can still be replaced.
+// Leaves errno saying why when it renames nothing.
 bool RenameAfterCheck(const char* from, const char* to) {
   struct stat st;
-  if (lstat(to, &st) == 0 || errno != ENOENT) return false;
+  if (lstat(to, &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  if (errno != ENOENT) return false;
   return rename(from, to) == 0;
 }
 
@@ -81,10 +87,14 @@ void Close(FileHandle file) {
 
 void CloseQuietly(FileHandle file) noexcept { close(static_cast<int>(file)); }
 
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (RenameNoReplaceInKernel(from.c_str(), to.c_str()) == 0) return true;
-  if (errno == EINVAL) return RenameAfterCheck(from.c_str(), to.c_str());
-  return false;
+bool IsNotFound(int errorCode) { return errorCode == ENOENT || errorCode == ENOTDIR; }
+
+void RenameNoReplace(const std::string& from, const std::string& to) {
+  const bool renamed = RenameNoReplaceInKernel(from.c_str(), to.c_str()) == 0 ||
+                       (errno == EINVAL && RenameAfterCheck(from.c_str(), to.c_str()));
+  if (renamed) return;
+  const int code = errno;
+  RaiseErrno("cannot rename " + from + " to " + to, code);
 }
 
 }  // namespace levelswap::fs

@@ -13,10 +13,9 @@ const char kPathSeparator = '\\';
 
 namespace {
 
-[[noreturn]] void RaiseLastError(const char* what) {
-  const DWORD code = GetLastError();
-  Raise<EInOutError>(std::string(what) + ", system error " + std::to_string(code),
-                     static_cast<int>(code));
+// Callers read GetLastError before anything can change it.
+[[noreturn]] void RaiseLastError(const std::string& what, DWORD code) {
+  Raise<EInOutError>(what + ", system error " + std::to_string(code), static_cast<int>(code));
 }
 
 HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
@@ -26,37 +25,44 @@ HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 std::string CurrentFolder() {
   // The first call tells the size needed, terminator included.
   const DWORD needed = GetCurrentDirectoryA(0, nullptr);
-  if (needed == 0) RaiseLastError("cannot read the current folder");
+  if (needed == 0) RaiseLastError("cannot read the current folder", GetLastError());
   std::vector<char> buffer(needed);
   const DWORD length = GetCurrentDirectoryA(needed, buffer.data());
-  if (length == 0 || length >= needed) RaiseLastError("cannot read the current folder");
+  if (length == 0 || length >= needed)
+    RaiseLastError("cannot read the current folder", GetLastError());
   return std::string(buffer.data(), length);
 }
 
 FileHandle OpenForReading(const std::string& path) {
   const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) RaiseLastError("cannot open");
+  if (file == INVALID_HANDLE_VALUE) RaiseLastError("cannot open", GetLastError());
   return reinterpret_cast<FileHandle>(file);
 }
 
 std::size_t Read(FileHandle file, char* buffer, std::size_t size) {
   DWORD got = 0;
   if (!ReadFile(AsHandle(file), buffer, static_cast<DWORD>(size), &got, nullptr)) {
-    RaiseLastError("cannot read");
+    RaiseLastError("cannot read", GetLastError());
   }
   return got;
 }
 
 void Close(FileHandle file) {
-  if (!CloseHandle(AsHandle(file))) RaiseLastError("cannot close");
+  if (!CloseHandle(AsHandle(file))) RaiseLastError("cannot close", GetLastError());
 }
 
 void CloseQuietly(FileHandle file) noexcept { CloseHandle(AsHandle(file)); }
 
-bool RenameNoReplace(const std::string& from, const std::string& to) {
+bool IsNotFound(int errorCode) {
+  return errorCode == ERROR_FILE_NOT_FOUND || errorCode == ERROR_PATH_NOT_FOUND;
+}
+
+void RenameNoReplace(const std::string& from, const std::string& to) {
   // Without MOVEFILE_REPLACE_EXISTING, MoveFile refuses any existing target.
-  return MoveFileA(from.c_str(), to.c_str()) != 0;
+  if (MoveFileA(from.c_str(), to.c_str())) return;
+  const DWORD code = GetLastError();
+  RaiseLastError("cannot rename " + from + " to " + to, code);
 }
 
 }  // namespace levelswap::fs

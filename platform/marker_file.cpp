@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "levelsets/errors.h"
 #include "levelsets/marker_line.h"
 #include "platform/files.h"
 
@@ -23,10 +24,22 @@ void JudgeLineOfOpenFile(fs::FileHandle file, IntegerTextJudge& judge, std::stri
   }
 }
 
+// A marker that is not there most often means a run outside the game's
+// folder: the error says so.
+fs::FileHandle OpenMarker(const std::string& path) {
+  try {
+    return fs::OpenForReading(path);
+  } catch (const EInOutError& error) {
+    if (!fs::IsNotFound(error.ErrorCode())) throw;
+    throw EInOutError(error.Message() + " (run levelswap in the game's folder)", error.ErrorCode(),
+                      error.Address());
+  }
+}
+
 }  // namespace
 
 SetNumber ReadMarkerSet(const std::string& path) {
-  const fs::FileHandle file = fs::OpenForReading(path);
+  const fs::FileHandle file = OpenMarker(path);
   IntegerTextJudge judge;
   std::string quoted;
   try {

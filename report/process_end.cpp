@@ -8,12 +8,15 @@
 
 namespace levelswap::report {
 
-void ShowReportAndEnd(const ErrorFacts& facts) {
+void ShowReportAndEnd(const ErrorFacts& facts, const std::string& afterword) {
   const ErrorReport shown = ComposeErrorReport(facts);
   ui::ShowErrorReportBox(shown.title, shown.text);
+  if (!afterword.empty()) ui::TellCause(afterword);
   EndProcess(kExitAfterErrorReport);
 }
 
-void ReportUncaughtError(std::exception_ptr error) { ShowReportAndEnd(FactsOfError(error)); }
+void ReportUncaughtError(std::exception_ptr error, const std::string& afterword) {
+  ShowReportAndEnd(FactsOfError(error), afterword);
+}
 
 }  // namespace levelswap::report

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 
 namespace levelswap::report {
 
@@ -9,13 +10,15 @@ namespace levelswap::report {
 void InstallErrorHandling();
 
 // Shows the uncaught-error report for error and ends the process with 1.
-[[noreturn]] void ReportUncaughtError(std::exception_ptr error);
+// A non-empty afterword is told after the report where that costs nothing
+// (see ui::TellCause), such as how the program is used.
+[[noreturn]] void ReportUncaughtError(std::exception_ptr error, const std::string& afterword = {});
 
 struct ErrorFacts;
 
 // The same for an error already described, such as a fault the platform's
 // handlers caught.
-[[noreturn]] void ShowReportAndEnd(const ErrorFacts& facts);
+[[noreturn]] void ShowReportAndEnd(const ErrorFacts& facts, const std::string& afterword = {});
 
 // The end sequence: tears down the program's windows, removes the error
 // handling and ends the process with exitCode. Every end goes through here.

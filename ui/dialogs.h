@@ -17,6 +17,11 @@ std::string ShowSetPrompt(const std::string& caption, const std::string& prompt,
 // once the user has dismissed it, however that was done.
 void ShowFailureMessage(const std::string& text);
 
+// Says what made a run fail, after the failure message, where saying it
+// costs nothing: on standard error on Linux, as "levelswap: CAUSE"; nowhere
+// on Windows, whose program has no console.
+void TellCause(const std::string& cause);
+
 // Shows the uncaught-error report box: title, text, a stop icon and one OK
 // button; returns once dismissed, however that was done.
 void ShowErrorReportBox(const std::string& title, const std::string& text);

@@ -36,6 +36,7 @@ class FakeWorld final : public World {
   int markerReads = 0;
   int renameCalls = 0;
   std::vector<std::string> failureMessages;
+  std::vector<std::string> failureCauses;
   std::string folderWhenFailureShown;
   std::string markerPathRead;
 
@@ -66,17 +67,18 @@ class FakeWorld final : public World {
     return SetNumberFromText(lev->second.markerLine);
   }
 
-  bool RenameNoReplace(const std::string& from, const std::string& to) override {
-    if (failingRenames.contains(++renameCalls)) return false;
+  void RenameNoReplace(const std::string& from, const std::string& to) override {
     const auto source = folder_.find(from);
-    if (source == folder_.end() || folder_.contains(to)) return false;
+    if (failingRenames.contains(++renameCalls) || source == folder_.end() || folder_.contains(to)) {
+      Raise<EInOutError>("cannot rename " + from + " to " + to, 17);
+    }
     folder_[to] = source->second;
     folder_.erase(from);
-    return true;
   }
 
-  void ShowFailureMessage(const std::string& text) override {
+  void ShowFailureMessage(const std::string& text, const std::string& cause) override {
     failureMessages.push_back(text);
+    failureCauses.push_back(cause);
     folderWhenFailureShown = FormatLayout(folder_);
   }
 

@@ -167,6 +167,8 @@ void ShowFailureMessage(const std::string& text) {
   WriteToStandardError(title + ": " + text + "\n");
 }
 
+void TellCause(const std::string& cause) { WriteToStandardError("levelswap: " + cause + "\n"); }
+
 // The report is the last word of a failing run, so it raises nothing: when
 // no box can be shown, standard error carries it.
 void ShowErrorReportBox(const std::string& title, const std::string& text) {

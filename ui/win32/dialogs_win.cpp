@@ -21,6 +21,9 @@ void ShowErrorReportBox(const std::string& title, const std::string& text) {
   MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
+// A program of the Windows subsystem has no console to tell it on.
+void TellCause(const std::string&) {}
+
 void ReleaseDialogs() { DestroyApplicationWindow(); }
 
 }  // namespace levelswap::ui

@@ -1,0 +1,76 @@
+// What the Linux program tells a user whose switch failed: the fixed
+// failure message (or the error report) as ever, then one line saying what
+// actually failed, taken from the failure itself, and after the report of a
+// wanted set that is no number, how the program is used.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/folder_layout.h"
+#include "support/program_run.h"
+
+namespace levelswap {
+namespace {
+
+using test_support::GameFolder;
+using test_support::ParseLayout;
+using test_support::Program;
+using test_support::ReadTree;
+using test_support::Tree;
+using test_support::TreeOf;
+
+constexpr const char* kFailure = "levelswap: An error occured on renaming the files!\n";
+constexpr const char* kReport = "Application Error\nException EConvertError in module levelswap";
+
+Tree WithMarkerBytes(const char* layout, const char* bytes) {
+  Tree tree = TreeOf(ParseLayout(layout));
+  tree["Lev/Levset.xdt"] = bytes;
+  return tree;
+}
+
+TEST(FailureCauses, EachFailureSaysWhatFailed) {
+  const struct {
+    const char* what;
+    Tree game;
+    const char* wanted;
+    int exitCode;
+    const char* fixedText;  // what the program always wrote for such a run
+    const char* cause;      // the line after it
+  } cases[] = {
+      {"no Lev", TreeOf(ParseLayout("Lev2:2")), "2", 11, kFailure,
+       "levelswap: Lev/Levset.xdt: cannot open: No such file or directory (run levelswap in the "
+       "game's folder)\n"},
+      {"no marker", TreeOf(ParseLayout("Lev:- Lev2:2")), "2", 11, kFailure,
+       "levelswap: Lev/Levset.xdt: cannot open: No such file or directory (run levelswap in the "
+       "game's folder)\n"},
+      {"marker ending in LF only", WithMarkerBytes("Lev:1 Lev2:2", "4\n"), "2", 11, kFailure,
+       "levelswap: Lev/Levset.xdt: its first line \"4\\n\" is not a set number (it ends in a line "
+       "feed alone: write markers with CR LF, e.g. printf '4\\r\\n')\n"},
+      {"marker not a number", WithMarkerBytes("Lev:1 Lev2:2", "four\x01\r\n"), "2", 11, kFailure,
+       "levelswap: Lev/Levset.xdt: its first line \"four\\x01\" is not a set number\n"},
+      {"wanted set missing", TreeOf(ParseLayout("Lev:1 Lev2:2")), "7", 11, kFailure,
+       "levelswap: cannot rename Lev7 to Lev: No such file or directory\n"},
+      {"parking name in use", TreeOf(ParseLayout("Lev:1 Lev1=file Lev2:2")), "2", 11, kFailure,
+       "levelswap: cannot rename Lev to Lev1: File exists\n"},
+      {"wanted set not a number", TreeOf(ParseLayout("Lev:1 Lev2:2")), "--help", 1, kReport,
+       "'--help' is not a valid integer value.\nlevelswap: usage: levelswap [SET], where SET is "
+       "the number of the level set to make active (0 to 255; without it the program asks); see "
+       "man levelswap\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameFolder game(c.game);
+    Program program({{LEVELSWAP_PROGRAM, c.wanted}, game.Path(), {{"DISPLAY", std::nullopt}}});
+    EXPECT_EQ(program.Wait(), c.exitCode);
+    const std::string& said = program.Output();
+    const auto fixedAt = said.find(c.fixedText);
+    ASSERT_NE(fixedAt, std::string::npos) << said;
+    EXPECT_TRUE(said.ends_with(c.cause)) << said;
+    EXPECT_LT(fixedAt, said.find(c.cause)) << "the cause comes after the fixed text";
+    // A failed run leaves the game as it was.
+    EXPECT_EQ(ReadTree(game.Path()), c.game);
+  }
+}
+
+}  // namespace
+}  // namespace levelswap
