@@ -94,7 +94,9 @@ std::optional<std::int32_t> IntegerTextJudge::Value() const {
   }
 }
 
-std::int32_t IntegerFromText(std::string_view text) {
+// Kept out of line: the error it raises points into it, and the report
+// names the integer conversion as where the error arose.
+__attribute__((noinline)) std::int32_t IntegerFromText(std::string_view text) {
   text = text.substr(0, text.find('\0'));
   IntegerTextJudge judge;
   judge.Feed(text);

@@ -15,7 +15,7 @@ packages=(
   wine wine32:i386 wine64                  # LevelSwap.exe under Wine (32-bit)
   gcc                                      # its fault fix where Wine runs under qemu
   clang libclang-rt-14-dev                 # the fuzzers: clang's libFuzzer and sanitizers
-  dpkg-dev icoutils man-db                 # the packages: dependencies, resources, manual page
+  dpkg-dev icoutils man-db lintian         # the packages: dependencies, resources, manual page, policy
 )
 
 missing=()

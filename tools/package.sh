@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the packages into build/packages:
-#   levelswap-VERSION-win32.zip   LevelSwap.exe and README.txt, for players
-#   levelswap_VERSION_ARCH.deb    the Linux program, its dialog module and
-#                                 its manual page, installing into /usr
+#   levelswap-VERSION-win32.zip   LevelSwap.exe, LevelSwap-README.txt and LevelSwap-LICENSE.txt,
+#                                 for players
+#   levelswap_VERSION_ARCH.deb    the Linux program, its dialog module, its
+#                                 manual page, copyright and changelog,
+#                                 installing into /usr
 # Arguments name the presets to package (default: win32 linux); where no
 # 32-bit Wine can be set up, the tests add win64, the 64-bit twin's zip.
 set -euo pipefail

@@ -33,12 +33,16 @@ using test_support::WineBuild;
 
 constexpr const char* kTitle = "Application Error";
 
-// The report's text: what follows its title line, without the last line feed.
+// The report's text: what follows its title line, without the last line feed
+// and without the usage line the Linux program writes after some reports.
 std::optional<std::string> ReportText(const std::string& output) {
   const std::string titleLine = std::string(kTitle) + "\n";
   const auto title = output.find(titleLine);
   if (title == std::string::npos) return std::nullopt;
   std::string text = output.substr(title + titleLine.size());
+  if (const auto usage = text.find("\nlevelswap: usage: "); usage != std::string::npos) {
+    text.resize(usage + 1);
+  }
   if (text.ends_with('\n')) text.pop_back();
   return text;
 }

@@ -1,9 +1,11 @@
 // The packages as a player gets them, from the folder tools/package.sh fills
-// (LEVELSWAP_PACKAGES, as tests/run_all.sh sets it): the .deb unpacked into a
-// scratch root and its program run from there, its manual page rendered; the
-// shipping zip's program and README read back; the zip of the build the
-// Windows tests run unpacked and run under Wine (LEVELSWAP_WINE). Each test
-// skips when its package or its Wine is not there.
+// (LEVELSWAP_PACKAGES, as tests/run_all.sh sets it): the .deb checked by
+// lintian, unpacked into a scratch root and its program run from there, its
+// manual page rendered, its copyright and changelog read; the shipping zip's
+// program (version, manifest, icon), README and licence read back; the zip
+// of the build the Windows tests run unpacked and run under Wine
+// (LEVELSWAP_WINE). Each test skips when its package or its Wine is not
+// there. And the icon's source: the committed .ico is what it draws.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -46,6 +48,38 @@ ShellRun Shell(const std::string& command) { return RunShell(command + " 2>&1");
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
+// A file of the repository, which holds the sample game in sample/game.
+fs::path SourceFile(const std::string& relative) {
+  return fs::path(LEVELSWAP_SAMPLE_GAME).parent_path().parent_path() / relative;
+}
+
+// LICENSE's copyright line and its permission notice, which every package
+// carries.
+struct Licence {
+  std::string copyrightLine;
+  std::string notice;
+};
+
+Licence ReadLicence() {
+  const std::string text = ReadFile(SourceFile("LICENSE"));
+  std::smatch parts;
+  if (!std::regex_search(text, parts, std::regex("(Copyright \\(c\\) [^\n]+)\n+(Permission )"))) {
+    return {};
+  }
+  std::string notice = text.substr(parts.position(2));
+  notice.erase(notice.find_last_not_of("\n") + 1);
+  return {parts[1], notice};
+}
+
+// The regular files below folder, by their paths relative to it.
+std::set<std::string> FilesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) names.insert(fs::relative(entry.path(), folder).string());
+  }
+  return names;
+}
+
 // The package of that name in LEVELSWAP_PACKAGES; empty, with the reason in
 // why, when there is none to test.
 fs::path FindPackage(const std::string& name, std::string& why) {
@@ -82,11 +116,7 @@ class SampleGame : public TempFolder {
 std::set<std::string> Unzip(const fs::path& zip, const fs::path& folder) {
   const ShellRun unpacked = Shell("cd " + Quoted(folder) + " && cmake -E tar xf " + Quoted(zip));
   EXPECT_EQ(unpacked.exitCode, 0) << unpacked.output;
-  std::set<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    names.insert(fs::relative(entry.path(), folder).string());
-  }
-  return names;
+  return FilesIn(folder);
 }
 
 // ---- The .deb -----------------------------------------------------------
@@ -114,8 +144,10 @@ TEST_F(DebPackage, InstallsIntoUsrWithTheLibrariesItNeeds) {
   SKIP_WITHOUT_PACKAGE(deb, FileName());
   Install(deb);
   // The program finds its dialog module at ../lib/levelswap beside bin/.
-  for (const char* path : {"usr/bin/levelswap", "usr/lib/levelswap/levelswap-dialogs.so",
-                           "usr/share/man/man1/levelswap.1.gz"}) {
+  for (const char* path :
+       {"usr/bin/levelswap", "usr/lib/levelswap/levelswap-dialogs.so",
+        "usr/share/man/man1/levelswap.1.gz", "usr/share/doc/levelswap/copyright",
+        "usr/share/doc/levelswap/changelog.gz", "usr/share/lintian/overrides/levelswap"}) {
     EXPECT_TRUE(fs::is_regular_file(Installed(path))) << path;
   }
   EXPECT_NE(fs::status(Installed("usr/bin/levelswap")).permissions() & fs::perms::others_exec,
@@ -128,6 +160,87 @@ TEST_F(DebPackage, InstallsIntoUsrWithTheLibrariesItNeeds) {
         << package << " missing from: " << depends;
   }
   EXPECT_EQ(Shell("dpkg-deb -f " + Quoted(deb) + " Version").output, std::string(kVersion) + "\n");
+}
+
+// Debian's policy as lintian checks it: errors and warnings fail, notes
+// (info, pedantic) are for judgement. What the package does on purpose is
+// overridden in it, each override with its reason.
+TEST_F(DebPackage, PassesLintian) {
+  SKIP_WITHOUT_PACKAGE(deb, FileName());
+  if (Shell("command -v lintian").exitCode != 0) {
+    GTEST_SKIP() << "lintian is not installed; tools/install-deps.sh installs it";
+  }
+  const ShellRun lint = Shell("lintian --pedantic --fail-on error,warning " + Quoted(deb));
+  EXPECT_EQ(lint.exitCode, 0) << lint.output;
+}
+
+// The copyright file in Debian's machine-readable format, its licence
+// LICENSE's word for word; the changelog in Debian's format, at the
+// package's version, compressed with neither name nor time stamp so that
+// the same text always gives the same bytes.
+TEST_F(DebPackage, CarriesCopyrightAndChangelogInDebiansFormats) {
+  SKIP_WITHOUT_PACKAGE(deb, FileName());
+  Install(deb);
+  const std::string copyright = ReadFile(Installed("usr/share/doc/levelswap/copyright"));
+  EXPECT_EQ(copyright.find(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"),
+            0u)
+      << copyright;
+  const Licence licence = ReadLicence();
+  ASSERT_FALSE(licence.notice.empty()) << "LICENSE has no copyright line and notice";
+  const std::string holder = licence.copyrightLine.substr(std::strlen("Copyright (c) "));
+  for (const std::string& field : {std::string("\nFiles: *\n"), "\nCopyright: " + holder + "\n"}) {
+    EXPECT_NE(copyright.find(field), std::string::npos) << field << "\n" << copyright;
+  }
+  // The License field's lines below its name, unindented, "." for a blank.
+  const std::string name = "\nLicense: Expat\n";
+  const auto field = copyright.find(name);
+  ASSERT_NE(field, std::string::npos) << copyright;
+  std::string text =
+      std::regex_replace(copyright.substr(field + name.size()), std::regex("(^|\n) \\.?"), "$1");
+  text.erase(text.find_last_not_of("\n") + 1);
+  EXPECT_EQ(text, licence.notice);
+
+  const fs::path changelog = Installed("usr/share/doc/levelswap/changelog.gz");
+  const std::string compressed = ReadFile(changelog);
+  ASSERT_GE(compressed.size(), 10u);
+  EXPECT_EQ(compressed[3] & 0x08, 0) << "the file's name is stored";  // FNAME
+  EXPECT_EQ(compressed.substr(4, 4), std::string(4, '\0')) << "a time stamp is stored";
+  const ShellRun version =
+      Shell("gzip -dc " + Quoted(changelog) + " | dpkg-parsechangelog -l - -S Version");
+  EXPECT_EQ(version.output, std::string(kVersion) + "\n");
+}
+
+// `cmake --install --strip`, from the build these tests belong to (their
+// programs land at its top), installs the package's files, stripped as the
+// package's are: no symbols, no debug information, no compiler notes.
+TEST_F(DebPackage, StrippedInstallMatchesThePackage) {
+  SKIP_WITHOUT_PACKAGE(deb, FileName());
+  Install(deb);
+  const fs::path build = fs::read_symlink("/proc/self/exe").parent_path();
+  TempFolder prefix;
+  const ShellRun installed =
+      Shell("cmake --install " + Quoted(build) + " --strip --prefix " + Quoted(prefix.Path()));
+  ASSERT_EQ(installed.exitCode, 0) << installed.output;
+
+  const std::set<std::string> files = FilesIn(Installed("usr"));
+  EXPECT_EQ(FilesIn(prefix.Path()), files);
+  for (const auto& file : files) {
+    SCOPED_TRACE(file);
+    const std::string packaged = ReadFile(Installed("usr") / file);
+    const std::string own = ReadFile(prefix.Path() / file);
+    if (!packaged.starts_with("\177ELF")) {
+      EXPECT_TRUE(own == packaged);
+      continue;
+    }
+    for (const fs::path& copy : {Installed("usr") / file, prefix.Path() / file}) {
+      const std::string sections = Shell("readelf -SW " + Quoted(copy)).output;
+      EXPECT_FALSE(
+          std::regex_search(sections, std::regex("\\] (\\.symtab|\\.debug_\\w+|\\.comment) ")))
+          << copy << "\n"
+          << sections;
+    }
+  }
 }
 
 // The installed program without a display, as a script would call it.
@@ -237,9 +350,10 @@ class ShippingZip : public ::testing::Test {
   TempFolder unpacked_;
 };
 
-TEST_F(ShippingZip, HoldsThe32BitProgramAndTheReadme) {
+TEST_F(ShippingZip, HoldsThe32BitProgramItsReadmeAndLicence) {
   SKIP_WITHOUT_PACKAGE(zip, ZipName("win32"));
-  EXPECT_EQ(Unzip(zip, unpacked_.Path()), (std::set<std::string>{"LevelSwap.exe", "README.txt"}));
+  EXPECT_EQ(Unzip(zip, unpacked_.Path()),
+            (std::set<std::string>{"LevelSwap.exe", "LevelSwap-README.txt", "LevelSwap-LICENSE.txt"}));
   const fs::path exe = unpacked_.Path() / "LevelSwap.exe";
 
   const std::string header = Shell("i686-w64-mingw32-objdump -f " + Quoted(exe)).output;
@@ -254,12 +368,17 @@ TEST_F(ShippingZip, HoldsThe32BitProgramAndTheReadme) {
   }
 
   // Read in Notepad, so with Windows line ends throughout.
-  const std::string readme = ReadFile(unpacked_.Path() / "README.txt");
+  const std::string readme = ReadFile(unpacked_.Path() / "LevelSwap-README.txt");
   EXPECT_EQ(readme.find(std::string("Levelswap ") + kVersion), 0u);
   EXPECT_EQ(std::regex_search(readme, std::regex("[^\r]\n")), false);
-  for (const char* text : {"LevelSwap.exe 2", "Start in", "errorlevel", "11"}) {
+  for (const char* text : {"LevelSwap.exe 2", "Start in", "errorlevel", "11", "LevelSwap-LICENSE.txt", "When something goes wrong", "unsigned"}) {
     EXPECT_NE(readme.find(text), std::string::npos) << text;
   }
+  // The licence, LICENSE itself in Windows line ends.
+  const std::string licence = ReadFile(SourceFile("LICENSE"));
+  ASSERT_FALSE(licence.empty());
+  EXPECT_EQ(ReadFile(unpacked_.Path() / "LevelSwap-LICENSE.txt"),
+            std::regex_replace(licence, std::regex("\n"), "\r\n"));
 }
 
 TEST_F(ShippingZip, ProgramCarriesItsVersionAndManifest) {
@@ -280,6 +399,12 @@ TEST_F(ShippingZip, ProgramCarriesItsVersionAndManifest) {
       {"per-monitor DPI", R"(<dpiAwareness\s[^>]*>PerMonitorV2\b)"},
       {"long paths", R"(<longPathAware\s[^>]*>true</longPathAware>)"},
       {"UTF-8 code page", R"(<activeCodePage\s[^>]*>UTF-8</activeCodePage>)"},
+      {"supported systems",
+       R"(<compatibility\s+xmlns="urn:schemas-microsoft-com:compatibility\.v1">\s*<application>)"},
+      {"Windows 7", R"(<supportedOS\s+Id="\{35138b9a-5d96-4fbd-8e2d-a2440225f93a\}")"},
+      {"Windows 8", R"(<supportedOS\s+Id="\{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38\}")"},
+      {"Windows 8.1", R"(<supportedOS\s+Id="\{1f676c76-80e1-4239-95bb-83d0f6d0da78\}")"},
+      {"Windows 10 and 11", R"(<supportedOS\s+Id="\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\}")"},
   };
   for (const auto& setting : settings) {
     EXPECT_TRUE(std::regex_search(manifest, std::regex(setting.pattern))) << setting.what << "\n"
@@ -293,12 +418,71 @@ TEST_F(ShippingZip, ProgramCarriesItsVersionAndManifest) {
   EXPECT_EQ(ValueOf(strings, "ProductVersion"), kVersion);
   EXPECT_EQ(ValueOf(strings, "OriginalFilename"), "LevelSwap.exe");
   EXPECT_NE(ValueOf(strings, "FileDescription").find("level set"), std::string::npos);
+  EXPECT_EQ(ValueOf(strings, "CompanyName"), "levelswap developers");
+  // LICENSE's copyright line, and the licence by its name.
+  const std::string copyright = ValueOf(strings, "LegalCopyright");
+  const std::string line = ReadLicence().copyrightLine;
+  ASSERT_FALSE(line.empty()) << "LICENSE has no copyright line";
+  EXPECT_EQ(copyright.find(line), 0u) << copyright;
+  EXPECT_NE(copyright.find("MIT"), std::string::npos) << copyright;
 
   unsigned major = 0, minor = 0, patch = 0;
   ASSERT_EQ(std::sscanf(kVersion, "%u.%u.%u", &major, &minor, &patch), 3);
   const std::vector<std::uint32_t> expected = {major << 16 | minor, patch << 16,
                                                major << 16 | minor, patch << 16};
   EXPECT_EQ(FixedVersionWords(version), expected);
+}
+
+// An .ico file's images, in order: their size, colour depth and bytes.
+struct IconImage {
+  unsigned width;
+  unsigned height;
+  unsigned bitsPerPixel;
+  std::string bytes;
+  bool operator==(const IconImage&) const = default;
+};
+
+std::vector<IconImage> IconImages(const std::string& ico) {
+  const auto number = [&](std::size_t at, int size) {
+    unsigned value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+      value = value << 8 | static_cast<unsigned char>(ico[at + i]);  // little-endian
+    }
+    return value;
+  };
+  std::vector<IconImage> images;
+  if (ico.size() < 6) return images;
+  for (unsigned i = 0, count = number(4, 2); i < count && 6 + 16 * (i + 1) <= ico.size(); ++i) {
+    const std::size_t entry = 6 + 16 * i;
+    const unsigned size = number(entry + 8, 4), offset = number(entry + 12, 4);
+    if (offset > ico.size() || size > ico.size() - offset) break;
+    images.push_back(
+        {number(entry, 1), number(entry + 1, 1), number(entry + 6, 2), ico.substr(offset, size)});
+  }
+  return images;
+}
+
+// Icon group 1, the one Explorer shows, holds the committed icon: each size
+// a small icon takes at 100 %, 150 % and 200 % and Explorer's large icons
+// take, in full colour with transparency.
+TEST_F(ShippingZip, ProgramCarriesItsIcon) {
+  SKIP_WITHOUT_PACKAGE(zip, ZipName("win32"));
+  Unzip(zip, unpacked_.Path());
+  // RT_GROUP_ICON (14), written back out as an .ico file.
+  const fs::path extracted = unpacked_.Path() / "group1.ico";
+  const ShellRun run = Shell("wrestool -x --type=14 --name=1 -o " + Quoted(extracted) + " " +
+                             Quoted(unpacked_.Path() / "LevelSwap.exe"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  const std::vector<IconImage> images = IconImages(ReadFile(extracted));
+  EXPECT_TRUE(images == IconImages(ReadFile(SourceFile("app/icon/levelswap.ico"))));
+  std::vector<unsigned> sizes;
+  for (const auto& image : images) {
+    EXPECT_EQ(image.height, image.width);
+    EXPECT_EQ(image.bitsPerPixel, 32u) << image.width;
+    sizes.push_back(image.width);
+  }
+  EXPECT_EQ(sizes, (std::vector<unsigned>{16, 24, 32, 48}));
 }
 
 // The zip of the build the dialog tests run (LEVELSWAP_WINDOWS_BUILD: the
@@ -333,6 +517,18 @@ TEST(ZippedProgram, RunsUnderWineInTheGamesFolder) {
   EXPECT_EQ(driver.Wait(60s), 0) << driver.Output();
   EXPECT_EQ(program.Wait(60s), 11) << program.Output();
   EXPECT_EQ(game.ActiveSet(), "1");
+}
+
+// ---- The icon's source ----------------------------------------------------
+
+// The build takes the committed .ico, so it must be what its script draws:
+// an edit to one of them alone would leave the source and the shipped icon
+// apart.
+TEST(Icon, CommittedFileIsWhatItsScriptDraws) {
+  const ShellRun drawn = RunShell("perl " + Quoted(SourceFile("app/icon/draw_icon.pl")));
+  ASSERT_EQ(drawn.exitCode, 0);
+  EXPECT_TRUE(drawn.output == ReadFile(SourceFile("app/icon/levelswap.ico")))
+      << "perl app/icon/draw_icon.pl > app/icon/levelswap.ico makes them one again";
 }
 
 }  // namespace

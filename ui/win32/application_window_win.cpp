@@ -33,8 +33,8 @@ ATOM RegisterWindowClass() {
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = GetModuleHandleA(nullptr);
-  // The icon of the taskbar button: the program ships no icon of its own.
-  windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  // The icon of the taskbar button: the program's own, resource 1.
+  windowClass.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kClassName;
   const ATOM atom = RegisterClassA(&windowClass);
