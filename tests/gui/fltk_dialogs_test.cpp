@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ using test_support::GeometryOf;
 using test_support::PrivateXServer;
 using test_support::Program;
 using test_support::PropertyOf;
+using test_support::ShellOutput;
 using test_support::WaitForWindow;
 
 constexpr const char* kPromptTitle = "Brik level change";
@@ -68,6 +70,82 @@ void ExpectFixedSize(const std::string& window, const Geometry& geometry) {
       std::to_string(geometry.width) + " by " + std::to_string(geometry.height);
   EXPECT_NE(hints.find("minimum size: " + size), std::string::npos) << hints;
   EXPECT_NE(hints.find("maximum size: " + size), std::string::npos) << hints;
+}
+
+// Motif's window manager hints (MwmUtil.h): the fields set, and the bits of
+// the functions and decorations fields.
+constexpr long kMwmFunctionsSet = 1, kMwmDecorationsSet = 2;
+constexpr long kMwmMove = 4, kMwmClose = 32;
+constexpr long kMwmBorder = 2, kMwmTitle = 8, kMwmMenu = 16;
+
+// The fields of _MOTIF_WM_HINTS, which xprop prints as "... = 0x3, 0x24, ...".
+std::vector<long> MotifHintsOf(const std::string& window) {
+  const std::string property = PropertyOf(window, "_MOTIF_WM_HINTS");
+  const auto values = property.find(" = ");
+  if (values == std::string::npos) return {};
+  std::istringstream fields(property.substr(values + 3));
+  std::vector<long> hints;
+  for (std::string field; std::getline(fields, field, ',');)
+    hints.push_back(std::stol(field, nullptr, 0));
+  return hints;
+}
+
+// "0x..." as xprop writes window ids.
+std::string RootWindowId() {
+  const std::string info = ShellOutput("xwininfo -root");
+  const auto id = info.find("Window id: ") + 11;
+  return info.substr(id, info.find(' ', id) - id);
+}
+
+// A modal dialog that the window manager offers to move and to close, with a
+// border, a title and a window menu, and nothing else.
+void ExpectModalDialogHints(const std::string& window) {
+  const std::vector<long> motif = MotifHintsOf(window);
+  ASSERT_GE(motif.size(), 3u) << PropertyOf(window, "_MOTIF_WM_HINTS");
+  EXPECT_EQ(motif[0] & (kMwmFunctionsSet | kMwmDecorationsSet),
+            kMwmFunctionsSet | kMwmDecorationsSet);
+  EXPECT_EQ(motif[1], kMwmMove | kMwmClose) << "the functions";
+  EXPECT_EQ(motif[2], kMwmBorder | kMwmTitle | kMwmMenu) << "the decorations";
+  EXPECT_EQ(PropertyOf(window, "WM_TRANSIENT_FOR"),
+            "WM_TRANSIENT_FOR(WINDOW): window id # " + RootWindowId());
+  EXPECT_EQ(PropertyOf(window, "_NET_WM_WINDOW_TYPE"),
+            "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG");
+  EXPECT_NE(PropertyOf(window, "_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos)
+      << PropertyOf(window, "_NET_WM_STATE");
+}
+
+TEST_F(FltkDialogs, EveryDialogIsAModalDialogThatTheWindowManagerOnlyMovesAndCloses) {
+  const struct {
+    const char* dialog;
+    std::vector<std::string> arguments;
+    std::vector<std::string> promptSteps;  // on the set prompt, to reach the dialog
+    const char* title;
+    int exitCode;  // once Escape has closed it
+  } cases[] = {
+      {"the set prompt", {LEVELSWAP_PROGRAM}, {}, kPromptTitle, 0},
+      // Set 5 is missing.
+      {"the failure message", {LEVELSWAP_PROGRAM}, {"type 5", "key Return"}, "levelswap", 11},
+      {"the error report",
+       {SHOW_ERROR_REPORT_PROGRAM, "Application Error", "Exception EConvertError."},
+       {},
+       "Application Error",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    GameFolder game;
+    Program program({c.arguments, game.Path()});
+    if (!c.promptSteps.empty()) {
+      const std::string prompt = WaitForWindow(kPromptTitle);
+      ASSERT_NE(prompt, "") << program.Output();
+      for (const auto& step : c.promptSteps) Do(prompt, step);
+    }
+    const std::string window = WaitForWindow(c.title);
+    ASSERT_NE(window, "") << program.Output();
+    ExpectModalDialogHints(window);
+    Do(window, "key Escape");
+    EXPECT_EQ(program.Wait(), c.exitCode) << program.Output();
+  }
 }
 
 TEST_F(FltkDialogs, SetPromptIsAFixedSizeWindowCentredOnTheScreen) {

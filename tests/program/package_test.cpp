@@ -352,8 +352,9 @@ class ShippingZip : public ::testing::Test {
 
 TEST_F(ShippingZip, HoldsThe32BitProgramItsReadmeAndLicence) {
   SKIP_WITHOUT_PACKAGE(zip, ZipName("win32"));
-  EXPECT_EQ(Unzip(zip, unpacked_.Path()),
-            (std::set<std::string>{"LevelSwap.exe", "LevelSwap-README.txt", "LevelSwap-LICENSE.txt"}));
+  EXPECT_EQ(
+      Unzip(zip, unpacked_.Path()),
+      (std::set<std::string>{"LevelSwap.exe", "LevelSwap-README.txt", "LevelSwap-LICENSE.txt"}));
   const fs::path exe = unpacked_.Path() / "LevelSwap.exe";
 
   const std::string header = Shell("i686-w64-mingw32-objdump -f " + Quoted(exe)).output;
@@ -371,7 +372,8 @@ TEST_F(ShippingZip, HoldsThe32BitProgramItsReadmeAndLicence) {
   const std::string readme = ReadFile(unpacked_.Path() / "LevelSwap-README.txt");
   EXPECT_EQ(readme.find(std::string("Levelswap ") + kVersion), 0u);
   EXPECT_EQ(std::regex_search(readme, std::regex("[^\r]\n")), false);
-  for (const char* text : {"LevelSwap.exe 2", "Start in", "errorlevel", "11", "LevelSwap-LICENSE.txt", "When something goes wrong", "unsigned"}) {
+  for (const char* text : {"LevelSwap.exe 2", "Start in", "errorlevel", "11",
+                           "LevelSwap-LICENSE.txt", "When something goes wrong", "not signed"}) {
     EXPECT_NE(readme.find(text), std::string::npos) << text;
   }
   // The licence, LICENSE itself in Windows line ends.

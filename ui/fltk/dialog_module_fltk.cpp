@@ -9,9 +9,13 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "ui/dialog_layout.h"
 #include "ui/fltk/dialog_module.h"
@@ -67,6 +71,61 @@ int PrimaryScreenWidth() {
   return w;
 }
 
+// The atoms of the window manager hints, interned once the display is open:
+// interning one later would be a round trip to the server.
+struct DialogAtoms {
+  Atom motifWmHints;
+  Atom windowType;
+  Atom windowTypeDialog;
+  Atom state;
+  Atom stateModal;
+};
+DialogAtoms atoms;
+
+void InternDialogAtoms(Display* display) {
+  const char* names[] = {"_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
+                         "_NET_WM_STATE", "_NET_WM_STATE_MODAL"};
+  Atom interned[std::size(names)];
+  XInternAtoms(display, const_cast<char**>(names), std::size(names), False, interned);
+  atoms = {interned[0], interned[1], interned[2], interned[3], interned[4]};
+}
+
+// The fields of _MOTIF_WM_HINTS (Motif's MwmUtil.h) that a dialog sets.
+constexpr long kMwmHintsFunctions = 1 << 0;
+constexpr long kMwmHintsDecorations = 1 << 1;
+constexpr long kMwmFunctionMove = 1 << 2;
+constexpr long kMwmFunctionClose = 1 << 5;
+constexpr long kMwmDecorationBorder = 1 << 1;
+constexpr long kMwmDecorationTitle = 1 << 3;
+constexpr long kMwmDecorationMenu = 1 << 4;
+
+void SetAtomProperty(Window window, Atom property, Atom value, int mode) {
+  XChangeProperty(fl_display, window, property, XA_ATOM, 32, mode,
+                  reinterpret_cast<const unsigned char*>(&value), 1);
+}
+
+// Tells the window manager what FLTK 1.3 leaves out for a window shown
+// alone: that it is a modal dialog, transient for the root window, which
+// means for the program's whole group since it has no owner; and that it
+// may be moved and closed but not minimised, maximised or resized (FLTK's
+// own hints of a fixed-size window still offer minimising).
+//
+// FLTK maps the window within show(), so these follow the map request. No
+// call here waits for the server, so nothing sends the map ahead of them:
+// they go out with it, and a window manager acting on the map finds them.
+void MarkAsModalDialog(const Fl_Window& window) {
+  const Window xid = fl_xid(&window);
+  const long motifHints[5] = {kMwmHintsFunctions | kMwmHintsDecorations,
+                              kMwmFunctionMove | kMwmFunctionClose,
+                              kMwmDecorationBorder | kMwmDecorationTitle | kMwmDecorationMenu};
+  XChangeProperty(fl_display, xid, atoms.motifWmHints, atoms.motifWmHints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(motifHints), std::size(motifHints));
+  XSetTransientForHint(fl_display, xid, RootWindow(fl_display, fl_screen));
+  SetAtomProperty(xid, atoms.windowType, atoms.windowTypeDialog, PropModeReplace);
+  // Appended: FLTK may have put states of its own there.
+  SetAtomProperty(xid, atoms.state, atoms.stateModal, PropModeAppend);
+}
+
 // Shows the window modally with the keyboard focus on focus, and returns once
 // it is hidden: by a button, by Escape or by the close button, all of which
 // end in a hide.
@@ -74,6 +133,7 @@ void RunModal(Fl_Window& window, Fl_Widget& focus) {
   CentreOnPrimaryScreen(window);
   window.set_modal();
   window.show();
+  MarkAsModalDialog(window);
   focus.take_focus();
   while (window.shown()) Fl::wait();
 }
@@ -203,30 +263,96 @@ LevelswapDialogResult ShowMessage(const char* title, const char* text, int withS
   return kLevelswapDialogClosed;
 }
 
+// The connection to the X server breaking (the server ended, or the network
+// went) reaches Xlib's I/O error handler, and Xlib ends the process once the
+// handler returns. Every module call that talks to the server does so
+// through TalkToDisplay, and the handler jumps back into that call instead,
+// out of the toolkit's frames. That abandons whatever FLTK was in the middle
+// of, the window on the stack included, so from then on the module touches
+// neither FLTK nor the display.
+bool displayLost = false;
+std::jmp_buf* talkingCall = nullptr;  // the jump back into that call, while one runs
+
+// Xlib's I/O error handler, and through OnConnectionBrokenExit its exit
+// handler. Only module calls talk to the server, and each sets up the jump
+// back, so there is always one to take.
+int OnConnectionBroken(Display*) {
+  displayLost = true;
+  if (std::jmp_buf* call = std::exchange(talkingCall, nullptr)) std::longjmp(*call, 1);
+  return 0;
+}
+
+// libX11 1.8 added an exit handler of each display's own, called when the
+// I/O error handler returns. The I/O error handler is one for the whole
+// process, which another library may replace; this one keeps the jump then.
+void OnConnectionBrokenExit(Display* display, void*) { OnConnectionBroken(display); }
+
+// Chosen by overload, since an older libX11 does not declare it.
+template <class D>
+auto SetExitHandler(D* display, int)
+    -> decltype(XSetIOErrorExitHandler(display, nullptr, nullptr)) {
+  XSetIOErrorExitHandler(display, OnConnectionBrokenExit, nullptr);
+}
+template <class D>
+void SetExitHandler(D*, long) {}
+
+void InstallBrokenConnectionHandlers(Display* display) {
+  XSetIOErrorHandler(OnConnectionBroken);
+  SetExitHandler(display, 0);
+}
+
+// Runs talk, which talks to the X server, unless the display is lost. False
+// when it is: before, or meanwhile, when OnConnectionBroken jumps back here.
+template <class Talk>
+bool TalkToDisplay(Talk talk) {
+  if (displayLost) return false;
+  std::jmp_buf call;
+  if (setjmp(call) != 0) return false;
+  talkingCall = &call;
+  talk();
+  talkingCall = nullptr;
+  return true;
+}
+
+template <class Show>
+LevelswapDialogResult ShowOnDisplay(Show show) {
+  LevelswapDialogResult result = kLevelswapDialogFailed;
+  if (!TalkToDisplay([&] { result = Guarded(show); })) return kLevelswapDialogDisplayLost;
+  return result;
+}
+
 int OpenDisplay(const char* applicationTitle) {
   // FLTK's own fl_open_display() ends the process when there is no display;
   // opening it here first lets the program fall back to the terminal.
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 0;
-  fl_open_display(display);
+  InstallBrokenConnectionHandlers(display);
+  // A display lost while it is being opened is one that cannot be opened.
+  const bool opened = TalkToDisplay([display] {
+    fl_open_display(display);
+    InternDialogAtoms(display);
+  });
+  if (!opened) return 0;
   Fl_Window::default_xclass(applicationTitle);
   return 1;
 }
 
 void CloseDisplay() {
-  while (Fl_Window* window = Fl::first_window()) window->hide();
-  Fl::flush();
-  fl_close_display();
+  TalkToDisplay([] {
+    while (Fl_Window* window = Fl::first_window()) window->hide();
+    Fl::flush();
+    fl_close_display();
+  });
 }
 
 const LevelswapDialogs kDialogs = {
     kLevelswapDialogsVersion,
     OpenDisplay,
     [](const char* caption, const char* prompt, const char* initialText, const char** answer) {
-      return Guarded([&] { return ShowSetPrompt(caption, prompt, initialText, answer); });
+      return ShowOnDisplay([&] { return ShowSetPrompt(caption, prompt, initialText, answer); });
     },
     [](const char* title, const char* text, int withStopIcon) {
-      return Guarded([&] { return ShowMessage(title, text, withStopIcon); });
+      return ShowOnDisplay([&] { return ShowMessage(title, text, withStopIcon); });
     },
     CloseDisplay,
 };
