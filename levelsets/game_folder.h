@@ -17,6 +17,9 @@ inline constexpr const char* kMarkerFileName = "Levset.xdt";
 // "Lev" followed by the number in decimal: Lev0 ... Lev255.
 std::string SetFolderName(SetNumber set);
 
+// The active set's marker file relative to the game folder: Lev/Levset.xdt.
+std::string MarkerInGameFolder(char separator);
+
 // The path of the active set's marker file below folder. A plain join: at a
 // drive root or "/" the separator doubles, which the platforms read as one.
 std::string MarkerPath(const std::string& folder, char separator);

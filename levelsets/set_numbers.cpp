@@ -21,6 +21,11 @@ std::optional<unsigned> DecimalDigitValue(char c) {
 
 bool IsHexMark(char c) { return c == '$' || c == 'x' || c == 'X'; }
 
+// The set an integer names: its low 8 bits.
+SetNumber SetOfInteger(std::int32_t value) {
+  return static_cast<SetNumber>(static_cast<std::uint32_t>(value));
+}
+
 std::string NotIntegerMessage(std::string_view text) {
   return "'" + std::string(text) + "' is not a valid integer value";
 }
@@ -104,13 +109,11 @@ __attribute__((noinline)) std::int32_t IntegerFromText(std::string_view text) {
   Raise<EConvertError>(NotIntegerMessage(text), std::string(text));
 }
 
-SetNumber SetNumberFromText(std::string_view text) {
-  return static_cast<SetNumber>(static_cast<std::uint32_t>(IntegerFromText(text)));
-}
+SetNumber SetNumberFromText(std::string_view text) { return SetOfInteger(IntegerFromText(text)); }
 
 SetNumber SetNumberFromJudge(const IntegerTextJudge& judge, std::string_view quotedText) {
   const auto value = judge.Value();
-  if (value) return static_cast<SetNumber>(static_cast<std::uint32_t>(*value));
+  if (value) return SetOfInteger(*value);
   const std::string_view text = quotedText.substr(0, quotedText.find('\0'));
   Raise<EConvertError>(NotIntegerMessage(text), std::string(text));
 }

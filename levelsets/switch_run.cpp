@@ -20,11 +20,6 @@ std::string WantedSetText(World& world, const std::string& firstArgument) {
   return world.ShowSetPrompt(kPromptCaption, kPromptText, kPromptInitialText);
 }
 
-// The marker file as a cause names it: relative to the game folder.
-std::string MarkerShown(char separator) {
-  return std::string(kActiveSetFolder) + separator + kMarkerFileName;
-}
-
 std::string VisibleByte(unsigned char byte) {
   switch (byte) {
     case '\n': return "\\n";
@@ -50,7 +45,7 @@ std::string Visible(std::string_view text) {
 // line that is no set number, with a hint when a line feed alone ends it (a
 // marker written with echo on Linux).
 std::string MarkerCause(const Exception& error, char separator) {
-  const std::string marker = MarkerShown(separator);
+  const std::string marker = MarkerInGameFolder(separator);
   const auto* notNumber = dynamic_cast<const EConvertError*>(&error);
   if (notNumber == nullptr) return marker + ": " + error.Message();
   std::string cause =

@@ -21,7 +21,11 @@ namespace {
   Raise<EInOutError>(what + ": " + std::strerror(code), code);
 }
 
-[[noreturn]] void RaiseErrno(const char* what) { RaiseErrno(what, errno); }
+// Reads errno before the message is built, which might change it.
+[[noreturn]] void RaiseErrno(const char* what) {
+  const int code = errno;
+  RaiseErrno(what, code);
+}
 
 // rename(2) replaces an empty folder or a file at the new name, so it is no
 // use on its own. renameat2 with RENAME_NOREPLACE refuses in the kernel.

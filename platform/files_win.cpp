@@ -13,9 +13,14 @@ const char kPathSeparator = '\\';
 
 namespace {
 
-// Callers read GetLastError before anything can change it.
 [[noreturn]] void RaiseLastError(const std::string& what, DWORD code) {
   Raise<EInOutError>(what + ", system error " + std::to_string(code), static_cast<int>(code));
+}
+
+// Reads the code before the message is built, which might change it.
+[[noreturn]] void RaiseLastError(const char* what) {
+  const DWORD code = GetLastError();
+  RaiseLastError(what, code);
 }
 
 HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
@@ -25,31 +30,30 @@ HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 std::string CurrentFolder() {
   // The first call tells the size needed, terminator included.
   const DWORD needed = GetCurrentDirectoryA(0, nullptr);
-  if (needed == 0) RaiseLastError("cannot read the current folder", GetLastError());
+  if (needed == 0) RaiseLastError("cannot read the current folder");
   std::vector<char> buffer(needed);
   const DWORD length = GetCurrentDirectoryA(needed, buffer.data());
-  if (length == 0 || length >= needed)
-    RaiseLastError("cannot read the current folder", GetLastError());
+  if (length == 0 || length >= needed) RaiseLastError("cannot read the current folder");
   return std::string(buffer.data(), length);
 }
 
 FileHandle OpenForReading(const std::string& path) {
   const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) RaiseLastError("cannot open", GetLastError());
+  if (file == INVALID_HANDLE_VALUE) RaiseLastError("cannot open");
   return reinterpret_cast<FileHandle>(file);
 }
 
 std::size_t Read(FileHandle file, char* buffer, std::size_t size) {
   DWORD got = 0;
   if (!ReadFile(AsHandle(file), buffer, static_cast<DWORD>(size), &got, nullptr)) {
-    RaiseLastError("cannot read", GetLastError());
+    RaiseLastError("cannot read");
   }
   return got;
 }
 
 void Close(FileHandle file) {
-  if (!CloseHandle(AsHandle(file))) RaiseLastError("cannot close", GetLastError());
+  if (!CloseHandle(AsHandle(file))) RaiseLastError("cannot close");
 }
 
 void CloseQuietly(FileHandle file) noexcept { CloseHandle(AsHandle(file)); }
