@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/fltk/dialog_module.h"
+#include "ui/dialog_module.h"
 
 namespace {
 

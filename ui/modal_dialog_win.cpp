@@ -1,9 +1,9 @@
-#include "ui/win32/modal_dialog_win.h"
+#include "ui/modal_dialog_win.h"
 
 #include <algorithm>
 
-#include "ui/win32/application_window_win.h"
-#include "ui/win32/window_error_win.h"
+#include "ui/application_window_win.h"
+#include "ui/window_error_win.h"
 
 namespace levelswap::ui {
 

@@ -16,8 +16,8 @@
 #include "levelsets/errors.h"
 #include "platform/program_path.h"
 #include "ui/application_title.h"
+#include "ui/dialog_module.h"
 #include "ui/dialogs.h"
-#include "ui/fltk/dialog_module.h"
 
 namespace levelswap::ui {
 namespace {

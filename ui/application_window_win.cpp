@@ -1,10 +1,10 @@
-#include "ui/win32/application_window_win.h"
+#include "ui/application_window_win.h"
 
 #include <string_view>
 
 #include "platform/program_path.h"
 #include "ui/application_title.h"
-#include "ui/win32/window_error_win.h"
+#include "ui/window_error_win.h"
 
 namespace levelswap::ui {
 namespace {

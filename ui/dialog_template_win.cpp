@@ -1,4 +1,4 @@
-#include "ui/win32/dialog_template_win.h"
+#include "ui/dialog_template_win.h"
 
 #include <string>
 

@@ -4,9 +4,9 @@
 
 #include "levelsets/errors.h"
 #include "platform/windows_api.h"
+#include "ui/application_window_win.h"
 #include "ui/dialogs.h"
-#include "ui/win32/application_window_win.h"
-#include "ui/win32/window_error_win.h"
+#include "ui/window_error_win.h"
 
 namespace levelswap::ui {
 

@@ -13,8 +13,8 @@ extern "C" {
 enum LevelswapDialogResult {
   kLevelswapDialogDisplayLost = -2,  // the display went away while it was up; the
                                      // module's toolkit must not be used again
-  kLevelswapDialogFailed = -1,  // the window could not be built or shown
-  kLevelswapDialogClosed = 0,   // dismissed without confirming
+  kLevelswapDialogFailed = -1,       // the window could not be built or shown
+  kLevelswapDialogClosed = 0,        // dismissed without confirming
   kLevelswapDialogConfirmed = 1,
 };
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <type_traits>
 
+#include "ui/application_window_win.h"
 #include "ui/dialog_layout.h"
+#include "ui/dialog_template_win.h"
 #include "ui/dialogs.h"
-#include "ui/win32/application_window_win.h"
-#include "ui/win32/dialog_template_win.h"
-#include "ui/win32/modal_dialog_win.h"
-#include "ui/win32/window_error_win.h"
+#include "ui/modal_dialog_win.h"
+#include "ui/window_error_win.h"
 
 namespace levelswap::ui {
 namespace {

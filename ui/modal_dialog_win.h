@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/windows_api.h"
-#include "ui/win32/dialog_template_win.h"
+#include "ui/dialog_template_win.h"
 
 namespace levelswap::ui {
 

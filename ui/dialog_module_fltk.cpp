@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "ui/dialog_layout.h"
-#include "ui/fltk/dialog_module.h"
+#include "ui/dialog_module.h"
 
 namespace {
 

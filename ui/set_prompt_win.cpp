@@ -2,9 +2,9 @@
 #include <string>
 
 #include "ui/dialog_layout.h"
+#include "ui/dialog_template_win.h"
 #include "ui/dialogs.h"
-#include "ui/win32/dialog_template_win.h"
-#include "ui/win32/modal_dialog_win.h"
+#include "ui/modal_dialog_win.h"
 
 namespace levelswap::ui {
 namespace {
