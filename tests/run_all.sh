@@ -16,9 +16,9 @@ if [ "$windows_preset" != win32 ]; then
   echo "WARNING: the shipped 32-bit LevelSwap.exe is not run by these tests" >&2
 fi
 
-# win64 is the 64-bit twin of LevelSwap.exe: the import-slot check reads it
-# too, and it is the one run where 32-bit Wine cannot be set up.
-for preset in win32 win64 linux; do
+# The Windows build the tests run is win32, the shipped program, unless
+# 32-bit Wine cannot be set up at all (see choose_windows_build).
+for preset in $(printf '%s\n' win32 "$windows_preset" | sort -u) linux; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
