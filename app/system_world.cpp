@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "levelsets/errors.h"
+#include "levelsets/texts.h"
 #include "platform/files.h"
 #include "platform/marker_file.h"
 #include "report/process_end.h"
@@ -30,19 +31,14 @@ void SystemWorld::ShowFailureMessage(const std::string& text, const std::string&
   ui::TellCause(cause);
 }
 
-// Said after the report of a wanted set that is not a number: outside the
-// guards, that is the only text the run converts.
-constexpr const char* kUsage =
-    "usage: levelswap [SET], where SET is the number of the level set to make active "
-    "(0 to 255; without it the program asks); see man levelswap";
-
 void RunProgram(const std::string& firstArgument) {
   int exitCode;
   try {
     SystemWorld world;
     exitCode = RunSwitch(world, firstArgument, fs::kPathSeparator);
   } catch (const EConvertError&) {
-    report::ReportUncaughtError(std::current_exception(), kUsage);
+    // Outside the guards, the wanted set is the only text the run converts.
+    report::ReportUncaughtError(std::current_exception(), texts::kUsage);
   } catch (...) {
     report::ReportUncaughtError(std::current_exception());
   }

@@ -6,18 +6,15 @@
 #include "levelsets/errors.h"
 #include "levelsets/game_folder.h"
 #include "levelsets/set_numbers.h"
+#include "levelsets/texts.h"
 
 namespace levelswap {
 namespace {
 
-constexpr const char* kPromptCaption = "Brik level change";
-constexpr const char* kPromptText = "Which level set do you want to play?";
-constexpr const char* kPromptInitialText = "0";
-constexpr const char* kFailureText = "An error occured on renaming the files!";
-
 std::string WantedSetText(World& world, const std::string& firstArgument) {
   if (!firstArgument.empty()) return firstArgument;
-  return world.ShowSetPrompt(kPromptCaption, kPromptText, kPromptInitialText);
+  return world.ShowSetPrompt(texts::kPromptCaption, texts::kPromptQuestion,
+                             texts::kPromptInitialText);
 }
 
 std::string VisibleByte(unsigned char byte) {
@@ -72,7 +69,7 @@ std::optional<std::string> FailureOf(Phase phase) {
 }
 
 int ShowFailureAndExit(World& world, const std::string& cause) {
-  world.ShowFailureMessage(kFailureText, cause);
+  world.ShowFailureMessage(texts::kFailureText, cause);
   return kExitAfterFailureMessage;
 }
 

@@ -1,5 +1,5 @@
 // The kernel services the switch run needs, one implementation per platform
-// (fs_posix.cpp, fs_win.cpp). Failures are converted to EInOutError right at
+// (files_posix.cpp, files_win.cpp). Failures are converted to EInOutError right at
 // the failing call, carrying the system's error code.
 #pragma once
 

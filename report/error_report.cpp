@@ -8,11 +8,10 @@
 #include <typeinfo>
 
 #include "levelsets/errors.h"
+#include "levelsets/texts.h"
 #include "platform/files.h"
 #include "platform/program_path.h"
 #include "report/code_location.h"
-#include "report/string_ids.h"
-#include "report/string_table.h"
 
 namespace levelswap::report {
 namespace {

@@ -66,6 +66,10 @@ CodeLocation LocateCode(const void* address);
 std::string ErrorReportText(std::string_view kind, std::string_view modulePath, char pathSeparator,
                             std::uint32_t shownAddress, std::string_view message);
 
+// The string numbered id of the program's string table; "" when it has none.
+// One implementation per platform: a resource on Windows, built in elsewhere.
+std::string LoadTableString(unsigned id);
+
 // The report's title: string 65512 of the string table.
 std::string ErrorReportTitle();
 

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Checks how the sources include each other, so the folders keep their roles:
 # - the program's folders form layers, each including only its own folder and
-#   those before it: levelsets platform ui report app;
-# - levelsets/, the core, includes the C++ standard library and nothing of
+#   those before it, in the order the top-level CMakeLists.txt gives them;
+# - the first layer (levelsets/), the core, includes the C++ standard library and nothing of
 #   an operating system or toolkit (no <name.h>, no <dir/name>);
 # - the program's folders include their headers from the repository's root
 #   ("levelsets/set_numbers.h"), so an include says which layer it reaches;
 # - <windows.h> is included by platform/windows_api.h alone;
 # - no header includes itself through others.
-# usage: check_include_layers.sh [ROOT]      (prints each fault; exit 1 if any)
+# usage: check_include_layers.sh ROOT LAYER...   (LAYER... lowest first, as
+#   CMakeLists.txt's LEVELSWAP_LAYERS; prints each fault; exit 1 if any)
 set -euo pipefail
-cd "${1:-$(dirname "$0")/..}"
+cd "$1"
+shift
 
-layers=(levelsets platform ui report app)
+layers=("$@")
 rank() {
   local i
   for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }; done
@@ -36,7 +38,7 @@ while IFS= read -r file; do
     if [[ $line == *'<'* ]]; then
       if [[ ${name,,} == windows.h && $file != platform/windows_api.h ]]; then
         fault "$file: includes <windows.h>; include platform/windows_api.h instead"
-      elif [[ $folder == levelsets && ( $name == *.* || $name == */* ) ]]; then
+      elif [[ $folder == "${layers[0]}" && ( $name == *.* || $name == */* ) ]]; then
         fault "$file: the core includes the system header <$name>"
       fi
       continue

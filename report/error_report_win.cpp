@@ -1,10 +1,11 @@
-// The string table of the Windows program: its string-table resource, so the
-// texts can be changed in the executable without building it again.
+// What the Windows program's report needs from its platform.
 #include "platform/windows_api.h"
-#include "report/string_table.h"
+#include "report/error_report.h"
 
 namespace levelswap::report {
 
+// The string-table resource, so the texts can be changed in the executable
+// without building it again.
 std::string LoadTableString(unsigned id) {
   // Ample for the table's short strings; a longer one would come back cut.
   char buffer[1024];
