@@ -17,12 +17,18 @@
 #include <vector>
 
 #include "gui/x_server.h"
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
 namespace levelswap {
 namespace {
+
+using test_support::kFailureText;
+using test_support::kProgramTitle;
+using test_support::kPromptCaption;
+using test_support::kReportTitle;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -131,7 +137,7 @@ void RunRow(const Row& row) {
   }
 }
 
-constexpr const char* kFailure = "An error occured on renaming the files!";
+constexpr const char* kFailure = kFailureText;
 
 TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
   const std::string blanks255(255, ' '), blanks254(254, ' ');
@@ -205,7 +211,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        {"7"},
        Module::kInstalled,
        Display::kLostWhileShown,
-       "Levelswap",
+       kProgramTitle,
        false,
        "",
        false,
@@ -217,13 +223,13 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        {},
        Module::kInstalled,
        Display::kLostWhileShown,
-       "Brik level change",
+       kPromptCaption,
        false,
        "",
        false,
        1,
        "1",
-       "Application Error"},
+       kReportTitle},
       // No dialog module: the terminal and standard error, said once why.
       {"module missing, failure",
        nullptr,

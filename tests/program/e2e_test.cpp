@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
@@ -16,6 +17,9 @@
 
 namespace levelswap {
 namespace {
+
+using test_support::kProgramTitle;
+using test_support::kReportTitle;
 
 namespace fs = std::filesystem;
 using test_support::Canonical;
@@ -115,9 +119,7 @@ ProgramUnderTest WindowsProgram() {
 }
 
 // The title of the dialog that a run ending with exitCode leaves up.
-const char* DialogTitleFor(int exitCode) {
-  return exitCode == 11 ? "Levelswap" : "Application Error";
-}
+const char* DialogTitleFor(int exitCode) { return exitCode == 11 ? kProgramTitle : kReportTitle; }
 
 // Runs the program to its end; its exit code, and what it wrote in output.
 // A dialog that the Windows program shows is answered with Enter by

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/shell.h"
@@ -23,6 +24,9 @@
 namespace levelswap {
 namespace {
 
+using test_support::kPromptCaption;
+using test_support::kReportTitle;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test_support::GameFolder;
@@ -31,7 +35,7 @@ using test_support::RunShell;
 using test_support::TempFolder;
 using test_support::WineBuild;
 
-constexpr const char* kTitle = "Application Error";
+constexpr const char* kTitle = kReportTitle;
 
 // The report's text: what follows its title line, without the last line feed
 // and without the usage line the Linux program writes after some reports.
@@ -244,9 +248,9 @@ TEST_F(WindowsErrorReport, ConversionErrorBoxClosesEveryWayWithExitCode1) {
 TEST_F(WindowsErrorReport, EmptyPromptAnswerIsReportedWithAnEmptyQuote) {
   GameFolder game;
   Program run({build_.Command("LevelSwap.exe"), game.Path()});
-  Program answer({build_.Command("wine_driver.exe",
-                                 {"wait", "Brik level change", "settext", "", "click", "1"}),
-                  game.Path()});
+  Program answer(
+      {build_.Command("wine_driver.exe", {"wait", kPromptCaption, "settext", "", "click", "1"}),
+       game.Path()});
   ASSERT_EQ(answer.Wait(90s), 0) << answer.Output();
   Program read(
       {build_.Command("wine_driver.exe", {"wait", kTitle, "text", "click", "1"}), game.Path()});

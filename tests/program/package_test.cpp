@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gui/x_server.h"
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/shell.h"
@@ -27,6 +28,10 @@
 
 namespace levelswap {
 namespace {
+
+using test_support::kFailureText;
+using test_support::kProgramTitle;
+using test_support::kPromptCaption;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -256,7 +261,7 @@ TEST_F(DebPackage, InstalledProgramSwitchesTheSampleGame) {
       {"2", 0, "2", ""},
       {"3", 0, "3", ""},
       {"1", 0, "1", ""},
-      {"7", 11, "1", "An error occured on renaming the files!"},  // no Lev7: set 1 is put back
+      {"7", 11, "1", kFailureText},  // no Lev7: set 1 is put back
   };
   SampleGame game;
   for (const auto& run : runs) {
@@ -279,10 +284,10 @@ TEST_F(DebPackage, InstalledProgramShowsItsDialogsFromTheInstalledModule) {
   SampleGame game;
   Program program({{Installed("usr/bin/levelswap").string()}, game.Game()});
 
-  const std::string prompt = WaitForWindow("Brik level change");
+  const std::string prompt = WaitForWindow(kPromptCaption);
   ASSERT_FALSE(prompt.empty()) << program.Output();
   Do(prompt, "close");
-  const std::string message = WaitForWindow("Levelswap");
+  const std::string message = WaitForWindow(kProgramTitle);
   ASSERT_FALSE(message.empty()) << program.Output();
   Do(message, "close");
   EXPECT_EQ(program.Wait(), 11) << program.Output();
@@ -298,7 +303,7 @@ TEST_F(DebPackage, ManualPageRenders) {
   // Filled lines break anywhere: compare with the spaces run together.
   const std::string words = std::regex_replace(page.output, std::regex("\\s+"), " ");
   for (const char* text : {"levelswap - switch the active level set of a game", "SYNOPSIS",
-                           "EXIT STATUS", "An error occured on renaming the files!", kVersion}) {
+                           "EXIT STATUS", kFailureText, kVersion}) {
     EXPECT_NE(words.find(text), std::string::npos) << text << "\n" << page.output;
   }
   // groff says what it could not read on its standard error, merged here.
@@ -515,7 +520,7 @@ TEST(ZippedProgram, RunsUnderWineInTheGamesFolder) {
   const SampleGame game;
   Program program({{wine, (unpacked.Path() / "LevelSwap.exe").string(), "7"}, game.Game()});
   Program driver(
-      {build->Command("wine_driver.exe", {"wait", "Levelswap", "key", "RETURN"}), game.Game()});
+      {build->Command("wine_driver.exe", {"wait", kProgramTitle, "key", "RETURN"}), game.Game()});
   EXPECT_EQ(driver.Wait(60s), 0) << driver.Output();
   EXPECT_EQ(program.Wait(60s), 11) << program.Output();
   EXPECT_EQ(game.ActiveSet(), "1");

@@ -5,12 +5,15 @@
 
 #include <filesystem>
 
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
 namespace levelswap {
 namespace {
+
+using test_support::kReportTitle;
 
 using test_support::GameFolder;
 using test_support::Launch;
@@ -99,7 +102,7 @@ TEST(ProgramWithoutDialogs, CannotAskWithoutDisplayAndTerminal) {
     Program program(launch);
     EXPECT_EQ(program.Wait(), 1);
     EXPECT_EQ(game.ActiveSet(), "1");
-    EXPECT_NE(program.Output().find("Application Error"), std::string::npos) << program.Output();
+    EXPECT_NE(program.Output().find(kReportTitle), std::string::npos) << program.Output();
     EXPECT_NE(program.Output().find(c.reason), std::string::npos) << program.Output();
   }
 }

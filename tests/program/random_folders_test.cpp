@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
@@ -27,6 +28,9 @@
 
 namespace levelswap {
 namespace {
+
+using test_support::kFailureText;
+using test_support::kReportTitle;
 
 namespace fs = std::filesystem;
 using test_support::kSubfolder;
@@ -303,9 +307,9 @@ bool RunAndCheck(const std::vector<std::string>& command, const fs::path& root,
   EXPECT_EQ(exitCode, expected.exitCode) << described << "\noutput:\n" << output;
   EXPECT_EQ(ReadTree(root), Renamed(before, expected.renamed)) << described;
   if (expected.exitCode == 11) {
-    EXPECT_NE(output.find("An error occured on renaming the files!"), std::string::npos) << output;
+    EXPECT_NE(output.find(kFailureText), std::string::npos) << output;
   } else if (expected.exitCode == 1) {
-    EXPECT_NE(output.find("Application Error"), std::string::npos) << output;
+    EXPECT_NE(output.find(kReportTitle), std::string::npos) << output;
   }
   return !::testing::Test::HasFailure();
 }

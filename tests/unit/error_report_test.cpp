@@ -10,6 +10,7 @@
 #include <string>
 
 #include "levelsets/errors.h"
+#include "support/expected_texts.h"
 
 namespace levelswap::report {
 namespace {
@@ -75,7 +76,7 @@ TEST(ErrorReportText, IsCutAt1023Characters) {
 }
 
 TEST(ErrorReportTitle, IsTheApplicationErrorString) {
-  EXPECT_EQ(ErrorReportTitle(), "Application Error");
+  EXPECT_EQ(ErrorReportTitle(), test_support::kReportTitle);
 }
 
 struct NotAnException {};

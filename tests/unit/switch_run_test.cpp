@@ -9,6 +9,7 @@
 
 #include "levelsets/errors.h"
 #include "levelsets/game_folder.h"
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 
 namespace levelswap {
@@ -46,8 +47,8 @@ class FakeWorld final : public World {
   std::string ShowSetPrompt(const std::string& caption, const std::string& prompt,
                             const std::string& initialText) override {
     ++promptsShown;
-    EXPECT_EQ(caption, "Brik level change");
-    EXPECT_EQ(prompt, "Which level set do you want to play?");
+    EXPECT_EQ(caption, test_support::kPromptCaption);
+    EXPECT_EQ(prompt, test_support::kPromptQuestion);
     EXPECT_EQ(initialText, "0");
     return promptAnswer.value_or(initialText);
   }
@@ -231,7 +232,7 @@ TEST_P(SwitchRun, EndsAsTheTableSays) {
   if (s.end == End::kFailureMessage) {
     EXPECT_EQ(exitCode, kExitAfterFailureMessage);
     ASSERT_EQ(world.failureMessages.size(), 1u);
-    EXPECT_EQ(world.failureMessages[0], "An error occured on renaming the files!");
+    EXPECT_EQ(world.failureMessages[0], test_support::kFailureText);
     EXPECT_EQ(world.folderWhenFailureShown, after);
   } else {
     EXPECT_TRUE(world.failureMessages.empty());
