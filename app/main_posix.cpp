@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <string>
 
 #include "app/system_world.h"
 #include "levelsets/command_line.h"
@@ -25,6 +27,25 @@ void OpenClosedStandardDescriptors() {
   }
 }
 
+constexpr const char* kOptions =
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the program's name and version and exit\n";
+
+// The options every Linux user tries first, in the place of the set number:
+// answered on standard output before anything else is touched, since they
+// ask about the program, not about a game. Negative numbers stay set numbers.
+bool AnsweredInformationOption(const std::string& firstArgument) {
+  if (firstArgument == "--help" || firstArgument == "-h") {
+    std::printf("%s\n%s", levelswap::kUsage, kOptions);
+    return true;
+  }
+  if (firstArgument == "--version") {
+    std::printf("levelswap %s\n", LEVELSWAP_VERSION);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +53,8 @@ int main(int argc, char** argv) {
   // A message written to a pipe whose reader has gone must fail as a write,
   // not end the run: the exit code says how the switch went.
   std::signal(SIGPIPE, SIG_IGN);
+  const std::string firstArgument = levelswap::FirstArgumentOfArgv(argc, argv);
+  if (AnsweredInformationOption(firstArgument)) return 0;
   levelswap::report::InstallErrorHandling();
-  levelswap::RunProgram(levelswap::FirstArgumentOfArgv(argc, argv));
+  levelswap::RunProgram(firstArgument);
 }

@@ -30,9 +30,7 @@ void SystemWorld::ShowFailureMessage(const std::string& text, const std::string&
   ui::TellCause(cause);
 }
 
-// Said after the report of a wanted set that is not a number: outside the
-// guards, that is the only text the run converts.
-constexpr const char* kUsage =
+const char* const kUsage =
     "usage: levelswap [SET], where SET is the number of the level set to make active "
     "(0 to 255; without it the program asks); see man levelswap";
 

@@ -18,6 +18,11 @@ class SystemWorld final : public World {
   void ShowFailureMessage(const std::string& text, const std::string& cause) override;
 };
 
+// How the program is used, in one line. Said after the report of a wanted
+// set that is not a number (outside the guards, the only text the run
+// converts), and by the Linux program's --help.
+extern const char* const kUsage;
+
 // Runs the switch in the real world with the command line's first argument
 // and ends the process: with the run's exit code, or through the
 // uncaught-error report for an error that escapes it.
