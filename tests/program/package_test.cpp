@@ -297,8 +297,9 @@ TEST_F(DebPackage, ManualPageRenders) {
   ASSERT_EQ(page.exitCode, 0) << page.output;
   // Filled lines break anywhere: compare with the spaces run together.
   const std::string words = std::regex_replace(page.output, std::regex("\\s+"), " ");
-  for (const char* text : {"levelswap - switch the active level set of a game", "SYNOPSIS",
-                           "EXIT STATUS", "An error occured on renaming the files!", kVersion}) {
+  for (const char* text :
+       {"levelswap - switch the active level set of a game", "SYNOPSIS", "OPTIONS", "-h, --help",
+        "EXIT STATUS", "An error occured on renaming the files!", kVersion}) {
     EXPECT_NE(words.find(text), std::string::npos) << text << "\n" << page.output;
   }
   // groff says what it could not read on its standard error, merged here.
