@@ -135,12 +135,21 @@ std::vector<std::string> CommandOf(const Row& row, const Installation& installat
   return command;
 }
 
+// Hiding /proc takes root, for the mount namespace, and a sanitized
+// program's runtime reads /proc itself (its stack bounds among others):
+// rows that hide it are left out where it cannot be done, and say so.
+bool LeftOutHere(const Row& row) {
+  if (row.startedBy.empty() || !row.startedBy[0].ends_with("unshare")) return false;
+  const char* why = geteuid() != 0        ? "hiding /proc takes root"
+                    : LEVELSWAP_SANITIZED ? "the sanitizers' runtime needs /proc"
+                                          : nullptr;
+  if (why) std::cout << "[ SKIPPED  ] " << row.what << ": " << why << "\n";
+  return why != nullptr;
+}
+
 void RunRow(const Row& row) {
   SCOPED_TRACE(row.what);
-  if (!row.startedBy.empty() && row.startedBy[0].ends_with("unshare") && geteuid() != 0) {
-    std::cout << "[ SKIPPED  ] " << row.what << ": hiding /proc takes root\n";
-    return;
-  }
+  if (LeftOutHere(row)) return;
   GameFolder game;
   if (row.prepare) row.prepare(game.Path());
   const Installation installation(row.module);
