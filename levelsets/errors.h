@@ -29,14 +29,19 @@ class Exception {
 class EConvertError : public Exception {
  public:
   using Exception::Exception;
-  EConvertError(std::string message, std::string text, const void* address)
-      : Exception(std::move(message), address), text_(std::move(text)) {}
+  EConvertError(std::string message, std::string text, bool textHeldLineFeed, const void* address)
+      : Exception(std::move(message), address),
+        text_(std::move(text)),
+        textHeldLineFeed_(textHeldLineFeed) {}
   const char* ClassName() const override { return "EConvertError"; }
   // The text that did not convert, as far as it was kept.
   const std::string& Text() const { return text_; }
+  // Whether the text held a line feed, kept in Text() or not.
+  bool TextHeldLineFeed() const { return textHeldLineFeed_; }
 
  private:
   std::string text_;
+  bool textHeldLineFeed_ = false;
 };
 
 // Opening, reading or closing a file failed; carries the system error code.

@@ -106,16 +106,18 @@ __attribute__((noinline)) std::int32_t IntegerFromText(std::string_view text) {
   IntegerTextJudge judge;
   judge.Feed(text);
   if (const auto value = judge.Value()) return *value;
-  Raise<EConvertError>(NotIntegerMessage(text), std::string(text));
+  Raise<EConvertError>(NotIntegerMessage(text), std::string(text),
+                       text.find('\n') != std::string_view::npos);
 }
 
 SetNumber SetNumberFromText(std::string_view text) { return SetOfInteger(IntegerFromText(text)); }
 
-SetNumber SetNumberFromJudge(const IntegerTextJudge& judge, std::string_view quotedText) {
+SetNumber SetNumberFromJudge(const IntegerTextJudge& judge, std::string_view quotedText,
+                             bool textHeldLineFeed) {
   const auto value = judge.Value();
   if (value) return SetOfInteger(*value);
   const std::string_view text = quotedText.substr(0, quotedText.find('\0'));
-  Raise<EConvertError>(NotIntegerMessage(text), std::string(text));
+  Raise<EConvertError>(NotIntegerMessage(text), std::string(text), textHeldLineFeed);
 }
 
 }  // namespace levelswap

@@ -46,8 +46,10 @@ class IntegerTextJudge {
 // The low 8 bits of IntegerFromText: -1 names set 255, 256 names set 0.
 SetNumber SetNumberFromText(std::string_view text);
 
-// The set a judged text names; raises EConvertError quoting quotedText when
-// the text is not integer text.
-SetNumber SetNumberFromJudge(const IntegerTextJudge& judge, std::string_view quotedText);
+// The set a judged text names; raises EConvertError quoting quotedText, the
+// text's first bytes, when the text is not integer text. textHeldLineFeed
+// says whether the text held a line feed, also after quotedText.
+SetNumber SetNumberFromJudge(const IntegerTextJudge& judge, std::string_view quotedText,
+                             bool textHeldLineFeed);
 
 }  // namespace levelswap

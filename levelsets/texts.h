@@ -23,11 +23,14 @@ inline constexpr char kPromptInitialText[] = "0";
 // The failure message of either phase.
 inline constexpr char kFailureText[] = "An error occured on renaming the files!";
 
-// How the program is used; said on Linux after the report of a wanted set
-// that is not a number.
+// How the program is used, in one line: said on Linux after the report of a
+// wanted set that is not a number, and by --help with the options below.
 inline constexpr char kUsage[] =
     "usage: levelswap [SET], where SET is the number of the level set to make active "
     "(0 to 255; without it the program asks); see man levelswap";
+inline constexpr char kOptions[] =
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the program's name and version and exit\n";
 
 }  // namespace levelswap::texts
 #endif

@@ -10,17 +10,28 @@
 namespace levelswap {
 namespace {
 
-// Line 1 of an open file fed to the judge; keeps the line's first bytes for
-// the error message.
-void JudgeLineOfOpenFile(fs::FileHandle file, IntegerTextJudge& judge, std::string& quoted) {
+// What was read of line 1: the judge's verdict, the line's first bytes for
+// the error message, and whether the bytes read held a line feed, wherever
+// in the line (a marker written with echo; its line feed comes after any
+// number of bytes, and always ends the judging, being no integer text).
+struct LineRead {
+  IntegerTextJudge judge;
+  std::string quoted;
+  bool heldLineFeed = false;
+};
+
+void ReadLineOfOpenFile(fs::FileHandle file, LineRead& line) {
   std::array<char, 4096> buffer;
   for (;;) {
     const std::size_t got = fs::Read(file, buffer.data(), buffer.size());
     if (got == 0) return;
     const MarkerLinePart part = MarkerLinePartOf({buffer.data(), got});
-    judge.Feed(part.bytes);
-    quoted.append(part.bytes.substr(0, kQuotedMarkerBytes - quoted.size()));
-    if (part.lineEnds || judge.Decided()) return;
+    line.judge.Feed(part.bytes);
+    line.quoted.append(part.bytes.substr(0, kQuotedMarkerBytes - line.quoted.size()));
+    // A NUL byte ends the text, and the reading stops in this chunk then.
+    const std::string_view text = part.bytes.substr(0, part.bytes.find('\0'));
+    line.heldLineFeed = line.heldLineFeed || text.find('\n') != std::string_view::npos;
+    if (part.lineEnds || line.judge.Decided()) return;
   }
 }
 
@@ -40,17 +51,16 @@ fs::FileHandle OpenMarker(const std::string& path) {
 
 SetNumber ReadMarkerSet(const std::string& path) {
   const fs::FileHandle file = OpenMarker(path);
-  IntegerTextJudge judge;
-  std::string quoted;
+  LineRead line;
   try {
-    JudgeLineOfOpenFile(file, judge, quoted);
+    ReadLineOfOpenFile(file, line);
   } catch (...) {
     // The read's error is the one to report; the file is released anyway.
     fs::CloseQuietly(file);
     throw;
   }
   fs::Close(file);
-  return SetNumberFromJudge(judge, quoted);
+  return SetNumberFromJudge(line.judge, line.quoted, line.heldLineFeed);
 }
 
 }  // namespace levelswap

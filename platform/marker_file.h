@@ -16,7 +16,8 @@ namespace levelswap {
 // open, a read or the close fails, or when the file is not a regular file
 // (a folder, a FIFO or a device is no marker file); then, with the file
 // closed, EConvertError quoting the line's first kQuotedMarkerBytes bytes
-// when it is not integer text.
+// when it is not integer text, and telling whether the bytes read of the
+// line held a line feed, however far in.
 SetNumber ReadMarkerSet(const std::string& path);
 
 inline constexpr std::size_t kQuotedMarkerBytes = 256;

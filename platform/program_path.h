@@ -5,8 +5,10 @@
 
 namespace levelswap {
 
-// The full path of the program's executable file, however long. Raises
-// EInOutError when the system cannot tell it.
+// The path of the program's executable file, however long: the system's
+// word for it, or where the system cannot tell (Linux without /proc) the
+// path or PATH name the program was started by. Raises EInOutError when
+// neither leads to it.
 std::string ProgramPath();
 
 }  // namespace levelswap

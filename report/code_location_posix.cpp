@@ -13,13 +13,15 @@ std::optional<LoadedModule> ModuleHolding(const void* address) {
   if (dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0) return {};
   const auto loadAddress = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
   // The loader names the program itself "" in its list, and dli_fname would
-  // be argv[0], which may be any link to it: ask the kernel instead.
+  // be argv[0], which may be any link to it: ProgramPath asks the kernel
+  // first. Where neither the kernel nor argv[0] leads to the file, argv[0]
+  // still names the program better than nothing.
   if (module != nullptr && module->l_name[0] != '\0')
     return LoadedModule{info.dli_fname, loadAddress};
   try {
     return LoadedModule{ProgramPath(), loadAddress};
   } catch (...) {
-    return LoadedModule{"", loadAddress};
+    return LoadedModule{info.dli_fname ? info.dli_fname : "", loadAddress};
   }
 }
 

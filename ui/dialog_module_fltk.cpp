@@ -296,11 +296,6 @@ auto SetExitHandler(D* display, int)
 template <class D>
 void SetExitHandler(D*, long) {}
 
-void InstallBrokenConnectionHandlers(Display* display) {
-  XSetIOErrorHandler(OnConnectionBroken);
-  SetExitHandler(display, 0);
-}
-
 // Runs talk, which talks to the X server, unless the display is lost. False
 // when it is: before, or meanwhile, when OnConnectionBroken jumps back here.
 template <class Talk>
@@ -322,17 +317,22 @@ LevelswapDialogResult ShowOnDisplay(Show show) {
 }
 
 int OpenDisplay(const char* applicationTitle) {
-  // FLTK's own fl_open_display() ends the process when there is no display;
-  // opening it here first lets the program fall back to the terminal.
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return 0;
-  InstallBrokenConnectionHandlers(display);
-  // A display lost while it is being opened is one that cannot be opened.
-  const bool opened = TalkToDisplay([display] {
+  // XOpenDisplay itself talks to the server, so the handler is in place
+  // before it and the open runs under the jump back: a display lost while it
+  // is being opened is one that cannot be opened.
+  XSetIOErrorHandler(OnConnectionBroken);
+  Display* display = nullptr;
+  const bool opened = TalkToDisplay([&display] {
+    // FLTK's own fl_open_display() ends the process when there is no
+    // display; opening it here first lets the program fall back to the
+    // terminal.
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    SetExitHandler(display, 0);
     fl_open_display(display);
     InternDialogAtoms(display);
   });
-  if (!opened) return 0;
+  if (!opened || display == nullptr) return 0;
   Fl_Window::default_xclass(applicationTitle);
   return 1;
 }

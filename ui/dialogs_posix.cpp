@@ -122,16 +122,18 @@ std::optional<std::string> ReadAnswerLine() {
 }
 
 // The set prompt as a question on the terminal: the line typed is the
-// answer, the end of input cancels.
+// answer. The initial text shows in brackets, the terminal's way of saying
+// what Enter alone takes, so an empty line answers it, as OK does on the
+// untouched field; the end of input cancels.
 std::string AskOnTerminal(const std::string& caption, const std::string& prompt,
                           const std::string& initialText) {
   if (!isatty(STDIN_FILENO)) {
     Raise<Exception>("cannot ask \"" + prompt + "\": there is neither a display nor a terminal");
   }
   WriteToStandardError(caption + "\n" + prompt + " [" + initialText + "] ");
-  if (const auto answer = ReadAnswerLine()) return *answer;
-  WriteToStandardError("\n");
-  return initialText;
+  const auto answer = ReadAnswerLine();
+  if (!answer) WriteToStandardError("\n");
+  return answer && !answer->empty() ? *answer : initialText;
 }
 
 }  // namespace

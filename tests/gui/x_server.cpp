@@ -1,13 +1,18 @@
 #include "gui/x_server.h"
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <exception>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -84,6 +89,69 @@ PrivateXServer::PrivateXServer() {
 PrivateXServer::~PrivateXServer() {
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+}
+
+CuttingDisplayProxy::CuttingDisplayProxy(int clientWrites) : clientWrites_(clientWrites) {
+  const char* upstream = std::getenv("DISPLAY");
+  if (upstream == nullptr || upstream[0] != ':') throw std::runtime_error("no local DISPLAY");
+  serverSocket_ = std::string("/tmp/.X11-unix/X") + (upstream + 1);
+  // Display n of a host listens on TCP port 6000 + n; one free above the
+  // usual ones is taken.
+  listening_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  for (int number = 100; display_.empty() && number < 400; ++number) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(6000 + number);
+    if (bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      display_ = "127.0.0.1:" + std::to_string(number);
+    }
+  }
+  if (display_.empty() || listen(listening_, 4) != 0 || pipe2(stopPipe_, O_CLOEXEC) != 0) {
+    throw std::runtime_error("cannot set up the display proxy");
+  }
+  serving_ = std::thread([this] { Serve(); });
+}
+
+CuttingDisplayProxy::~CuttingDisplayProxy() {
+  if (write(stopPipe_[1], "x", 1) != 1) std::terminate();
+  serving_.join();
+  for (int fd : {listening_, stopPipe_[0], stopPipe_[1]}) close(fd);
+}
+
+void CuttingDisplayProxy::Serve() {
+  for (;;) {
+    pollfd ready[2] = {{stopPipe_[0], POLLIN, 0}, {listening_, POLLIN, 0}};
+    if (poll(ready, 2, -1) < 0 || ready[0].revents != 0) return;
+    const int client = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    Relay(client);
+    close(client);
+  }
+}
+
+// Passes bytes both ways until the client has written clientWrites_ times,
+// either side has gone, or the proxy is to stop.
+void CuttingDisplayProxy::Relay(int client) {
+  const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  serverSocket_.copy(address.sun_path, sizeof address.sun_path - 1);
+  if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(server);
+    return;
+  }
+  for (int writes = 0; writes < clientWrites_;) {
+    pollfd ready[3] = {{stopPipe_[0], POLLIN, 0}, {client, POLLIN, 0}, {server, POLLIN, 0}};
+    if (poll(ready, 3, -1) < 0 || ready[0].revents != 0) break;
+    char buffer[65536];
+    const int from = ready[1].revents != 0 ? client : server;
+    const ssize_t got = read(from, buffer, sizeof buffer);
+    if (got <= 0) break;
+    if (from == client) ++writes;
+    if (write(from == client ? server : client, buffer, got) != got) break;
+  }
+  close(server);
 }
 
 std::string ShellOutput(const std::string& command) {

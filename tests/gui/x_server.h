@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace levelswap::test_support {
 
@@ -27,6 +28,33 @@ class PrivateXServer {
 
  private:
   pid_t pid_ = -1;
+};
+
+// A display in front of the one DISPLAY names when it is made (a private X
+// server), on a TCP port of its own, that lets each client's first
+// clientWrites writes through, with the server's answers, and then cuts the
+// connection: the display going away at a chosen moment of the client's
+// talk, such as inside XOpenDisplay.
+class CuttingDisplayProxy {
+ public:
+  explicit CuttingDisplayProxy(int clientWrites);
+  ~CuttingDisplayProxy();
+  CuttingDisplayProxy(const CuttingDisplayProxy&) = delete;
+  CuttingDisplayProxy& operator=(const CuttingDisplayProxy&) = delete;
+
+  // The value of DISPLAY that leads to the proxy.
+  const std::string& Display() const { return display_; }
+
+ private:
+  void Serve();
+  void Relay(int client);
+
+  int clientWrites_;
+  std::string serverSocket_;
+  std::string display_;
+  int listening_ = -1;
+  int stopPipe_[2] = {-1, -1};
+  std::thread serving_;
 };
 
 struct Geometry {

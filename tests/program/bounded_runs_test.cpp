@@ -1,9 +1,10 @@
 // The Linux program, installed as a package lays it out, where the common
 // path ends: markers that are no regular file or never end, standard error
-// a pipe whose reader has gone, a display that goes away while a dialog is
-// up, a dialog module that cannot be loaded, a terminal answer longer than
-// the prompt takes. Every run must end by itself, soon, with the exit code
-// its own rules give, and leave the game as those rules say.
+// a pipe whose reader has gone or closed, a display that goes away while a
+// dialog is up or while it is being opened, a dialog module that cannot be
+// loaded, a terminal answer longer than the prompt takes, no /proc. Every
+// run must end by itself, soon, with the exit code its own rules give, and
+// leave the game as those rules say.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,8 @@ using test_support::kReportTitle;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test_support::CuttingDisplayProxy;
+using test_support::Do;
 using test_support::GameFolder;
 using test_support::Launch;
 using test_support::PrivateXServer;
@@ -80,12 +84,42 @@ void MarkerLinksToDevZero(const fs::path& game) {
   fs::create_symlink("/dev/zero", Marker(game));
 }
 
-// No display; the private X server, up for the whole run; or the private X
-// server, stopped once the dialog titled window is on screen.
-enum class Display { kNone, kUp, kLostWhileShown };
+// No display; the private X server, up for the whole run; the private X
+// server, stopped once the dialog titled window is on screen; the private X
+// server with the dialog titled window answered with Enter; or the private X
+// server reached through a proxy that cuts the connection after the
+// program's first clientWrites writes.
+enum class Display { kNone, kUp, kLostWhileShown, kAnswered, kCutByProxy };
+
+// Commands that start the program, given to them as "$@", in a particular
+// way; empty: the program is started directly.
+using Starter = std::vector<std::string>;
+const Starter kDirectly;
+// Standard error a pipe whose reader has gone by the time the program writes.
+const Starter kIntoGonePipe = {
+    "/bin/bash", "-c", "(sleep 0.5; exec \"$@\") 2>&1 | true; exit ${PIPESTATUS[0]}", "bash"};
+const Starter kWithoutStandardError = {"/bin/sh", "-c", "exec \"$@\" 2>&-", "sh"};
+const Starter kWithoutInputAndOutput = {"/bin/sh", "-c", "exec \"$@\" <&- >&-", "sh"};
+// In a mount namespace of its own whose /proc is an empty folder, as in a
+// chroot: by its path, or by its bare name found through PATH.
+const Starter kWithoutProc = {"/usr/bin/unshare",
+                              "-m",
+                              "--",
+                              "/bin/sh",
+                              "-c",
+                              "mount -t tmpfs none /proc && exec \"$@\"",
+                              "sh"};
+const Starter kWithoutProcThroughPath = {
+    "/usr/bin/unshare",
+    "-m",
+    "--",
+    "/bin/sh",
+    "-c",
+    "mount -t tmpfs none /proc && PATH=${1%/*} && shift && exec levelswap \"$@\"",
+    "sh"};
 
 struct Row {
-  const char* what;
+  std::string what;
   void (*prepare)(const fs::path& game);  // nullptr: the usual game folder
   std::vector<std::string> arguments;
   Module module;
@@ -93,38 +127,55 @@ struct Row {
   const char* window;  // with kLostWhileShown: the dialog to wait for
   bool onTerminal;     // standard input and error on a terminal of its own
   std::string typed;   // then typed there after the prompt
-  bool closedPipe;     // standard error a pipe whose reader has gone
+  Starter startedBy;
   int exitCode;
   const char* activeSet;  // "1": untouched
   const char* said;       // in what the program wrote, or nullptr
+  int clientWrites = 0;   // with Display::kCutByProxy
 };
 
-// Starts row's run: through a shell whose pipe's reader is gone by the time
-// the program writes, when the row asks for that.
 std::vector<std::string> CommandOf(const Row& row, const Installation& installation) {
-  std::vector<std::string> command = {installation.Program()};
+  std::vector<std::string> command = row.startedBy;
+  command.push_back(installation.Program());
   command.insert(command.end(), row.arguments.begin(), row.arguments.end());
-  if (!row.closedPipe) return command;
-  command.insert(
-      command.begin(),
-      {"/bin/bash", "-c", "(sleep 0.5; exec \"$@\") 2>&1 | true; exit ${PIPESTATUS[0]}", "bash"});
   return command;
+}
+
+// Hiding /proc takes root, for the mount namespace, and a sanitized
+// program's runtime reads /proc itself (its stack bounds among others):
+// rows that hide it are left out where it cannot be done, and say so.
+bool LeftOutHere(const Row& row) {
+  if (row.startedBy.empty() || !row.startedBy[0].ends_with("unshare")) return false;
+  const char* why = geteuid() != 0        ? "hiding /proc takes root"
+                    : LEVELSWAP_SANITIZED ? "the sanitizers' runtime needs /proc"
+                                          : nullptr;
+  if (why) std::cout << "[ SKIPPED  ] " << row.what << ": " << why << "\n";
+  return why != nullptr;
 }
 
 void RunRow(const Row& row) {
   SCOPED_TRACE(row.what);
+  if (LeftOutHere(row)) return;
   GameFolder game;
   if (row.prepare) row.prepare(game.Path());
   const Installation installation(row.module);
   std::optional<PrivateXServer> server;
   if (row.display != Display::kNone) server.emplace();
+  std::optional<CuttingDisplayProxy> proxy;
+  if (row.display == Display::kCutByProxy) proxy.emplace(row.clientWrites);
   Launch launch{CommandOf(row, installation), game.Path(), {}, row.onTerminal};
   if (row.display == Display::kNone) launch.environment = {{"DISPLAY", std::nullopt}};
+  if (proxy) launch.environment = {{"DISPLAY", proxy->Display()}};
 
   Program program(launch);
   if (row.display == Display::kLostWhileShown) {
     ASSERT_NE(WaitForWindow(row.window), "") << program.Output();
     server.reset();
+  }
+  if (row.display == Display::kAnswered) {
+    const std::string window = WaitForWindow(row.window);
+    ASSERT_NE(window, "") << program.Output();
+    Do(window, "key Return");
   }
   if (row.onTerminal) {
     ASSERT_TRUE(program.WaitForOutput("[0] ")) << program.Output();
@@ -141,7 +192,7 @@ constexpr const char* kFailure = kFailureText;
 
 TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
   const std::string blanks255(255, ' '), blanks254(254, ' ');
-  const Row rows[] = {
+  std::vector<Row> rows = {
       // A marker that is no regular file cannot be opened: phase 1 fails.
       {"marker a FIFO",
        MarkerIsAFifo,
@@ -151,7 +202,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        nullptr,
        false,
        "",
-       false,
+       kDirectly,
        11,
        "none",
        kFailure},
@@ -163,7 +214,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        nullptr,
        false,
        "",
-       false,
+       kDirectly,
        11,
        "none",
        kFailure},
@@ -175,7 +226,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        nullptr,
        false,
        "",
-       false,
+       kDirectly,
        11,
        "none",
        kFailure},
@@ -188,7 +239,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        nullptr,
        false,
        "",
-       true,
+       kIntoGonePipe,
        11,
        "1",
        nullptr},
@@ -200,7 +251,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        nullptr,
        false,
        "",
-       true,
+       kIntoGonePipe,
        1,
        "1",
        nullptr},
@@ -214,7 +265,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        kProgramTitle,
        false,
        "",
-       false,
+       kDirectly,
        11,
        "1",
        kFailure},
@@ -226,7 +277,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        kPromptCaption,
        false,
        "",
-       false,
+       kDirectly,
        1,
        "1",
        kReportTitle},
@@ -239,7 +290,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        nullptr,
        false,
        "",
-       false,
+       kDirectly,
        11,
        "1",
        "cannot load the window module"},
@@ -251,7 +302,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        nullptr,
        false,
        "",
-       false,
+       kDirectly,
        11,
        "1",
        "cannot load the window module"},
@@ -263,7 +314,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        nullptr,
        true,
        "2\n",
-       false,
+       kDirectly,
        0,
        "2",
        "cannot load the window module"},
@@ -276,7 +327,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        nullptr,
        true,
        blanks254 + "2\n",
-       false,
+       kDirectly,
        0,
        "2",
        nullptr},
@@ -288,11 +339,133 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        nullptr,
        true,
        blanks255 + "2\n",
-       false,
+       kDirectly,
        1,
        "1",
        "is not a valid integer value"},
+      // Standard error closed: the X connection must not take its number,
+      // or what is said there goes into the connection and the run waits
+      // for a reply for ever. Input and output closed are the same case.
+      {"standard error closed, failure message answered",
+       nullptr,
+       {"7"},
+       Module::kInstalled,
+       Display::kAnswered,
+       "Levelswap",
+       false,
+       "",
+       kWithoutStandardError,
+       11,
+       "1",
+       nullptr},
+      {"standard error closed, error report answered",
+       nullptr,
+       {"abc"},
+       Module::kInstalled,
+       Display::kAnswered,
+       "Application Error",
+       false,
+       "",
+       kWithoutStandardError,
+       1,
+       "1",
+       nullptr},
+      {"standard input and output closed, failure message answered",
+       nullptr,
+       {"7"},
+       Module::kInstalled,
+       Display::kAnswered,
+       "Levelswap",
+       false,
+       "",
+       kWithoutInputAndOutput,
+       11,
+       "1",
+       "cannot rename Lev7 to Lev"},
+      // Without /proc the program goes by the name it was started by: the
+      // failure message keeps its title, its window and its exit code, and
+      // the report names the program.
+      {"no /proc, failure message",
+       nullptr,
+       {"7"},
+       Module::kInstalled,
+       Display::kNone,
+       nullptr,
+       false,
+       "",
+       kWithoutProc,
+       11,
+       "1",
+       "levelswap: An error occured on renaming the files!"},
+      {"no /proc, failure message in its window",
+       nullptr,
+       {"7"},
+       Module::kInstalled,
+       Display::kAnswered,
+       "Levelswap",
+       false,
+       "",
+       kWithoutProc,
+       11,
+       "1",
+       nullptr},
+      {"no /proc, started through PATH",
+       nullptr,
+       {"7"},
+       Module::kInstalled,
+       Display::kNone,
+       nullptr,
+       false,
+       "",
+       kWithoutProcThroughPath,
+       11,
+       "1",
+       "levelswap: An error occured on renaming the files!"},
+      {"no /proc, error report",
+       nullptr,
+       {"abc"},
+       Module::kInstalled,
+       Display::kNone,
+       nullptr,
+       false,
+       "",
+       kWithoutProc,
+       1,
+       "1",
+       "Exception EConvertError in module levelswap at "},
   };
+  // The display lost while it is being opened or soon after, at each of the
+  // program's first writes to it: still the failure message's 11 (its text
+  // on standard error), or the report and 1 under the prompt.
+  for (int writes = 1; writes <= 5; ++writes) {
+    const std::string cut = " after " + std::to_string(writes) + " writes";
+    rows.push_back({"display cut" + cut + ", failure",
+                    nullptr,
+                    {"7"},
+                    Module::kInstalled,
+                    Display::kCutByProxy,
+                    nullptr,
+                    false,
+                    "",
+                    kDirectly,
+                    11,
+                    "1",
+                    kFailure,
+                    writes});
+    rows.push_back({"display cut" + cut + ", prompt",
+                    nullptr,
+                    {},
+                    Module::kInstalled,
+                    Display::kCutByProxy,
+                    nullptr,
+                    false,
+                    "",
+                    kDirectly,
+                    1,
+                    "1",
+                    "Application Error",
+                    writes});
+  }
   for (const Row& row : rows) RunRow(row);
 }
 

@@ -303,7 +303,7 @@ TEST_F(DebPackage, ManualPageRenders) {
   // Filled lines break anywhere: compare with the spaces run together.
   const std::string words = std::regex_replace(page.output, std::regex("\\s+"), " ");
   for (const char* text : {"levelswap - switch the active level set of a game", "SYNOPSIS",
-                           "EXIT STATUS", kFailureText, kVersion}) {
+                           "OPTIONS", "-h, --help", "EXIT STATUS", kFailureText, kVersion}) {
     EXPECT_NE(words.find(text), std::string::npos) << text << "\n" << page.output;
   }
   // groff says what it could not read on its standard error, merged here.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
@@ -17,8 +19,12 @@ using test_support::kReportTitle;
 
 using test_support::GameFolder;
 using test_support::Launch;
+using test_support::ParseLayout;
 using test_support::Program;
+using test_support::ReadTree;
 using test_support::TempFolder;
+using test_support::Tree;
+using test_support::TreeOf;
 
 // No X server listens there: the socket folder has no entry of that number.
 constexpr const char* kMissingDisplay = ":4711";
@@ -52,7 +58,10 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
       {"a display that cannot be opened", kMissingDisplay, "2\n", 0, "2", "[0] "},
       {"the failure message is written", nullptr, "5\n", 11, "1",
        "levelswap: An error occured on renaming the files!\r\n"},
-      {"an empty line is an empty answer", nullptr, "\n", 1, nullptr, "'' is not a valid"},
+      // Enter alone takes the initial text shown in brackets, as OK on the
+      // untouched field does; blanks are typed text.
+      {"an empty line answers the initial text", nullptr, "\n", 0, "0", "[0] "},
+      {"a blank is no number", nullptr, " \n", 1, "1", "' ' is not a valid"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -67,6 +76,71 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
       EXPECT_EQ(game.ActiveSet(), c.activeSet);
     }
     EXPECT_NE(program.Output().find(c.shown), std::string::npos) << program.Output();
+  }
+}
+
+// A run in folder, with a display named that would answer no one were it
+// opened; what is collected is standard output alone when stdoutOnly.
+Program RunIn(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+              bool stdoutOnly) {
+  std::vector<std::string> command = {"/bin/sh", "-c",
+                                      stdoutOnly ? "exec \"$@\" 2>/dev/null" : "exec \"$@\"", "sh",
+                                      LEVELSWAP_PROGRAM};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return Program({command, folder, {{"DISPLAY", kMissingDisplay}}});
+}
+
+// The options a Linux user tries first: answered on standard output alone
+// and with 0, in a game folder or anywhere else, which stays as it was.
+TEST(ProgramWithoutDialogs, InformationOptionsAnswerOnStandardOutputAndTouchNothing) {
+  const std::string help =
+      "usage: levelswap [SET], where SET is the number of the level set to make active (0 to 255; "
+      "without it the program asks); see man levelswap\n"
+      "  -h, --help     show this help and exit\n"
+      "  --version      show the program's name and version and exit\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string printed;
+  } cases[] = {
+      {{"--help"}, help},
+      {{"-h"}, help},
+      {{"--version"}, "levelswap " LEVELSWAP_VERSION "\n"},
+      {{"--help", "2"}, help},  // only the first argument counts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.at(0));
+    GameFolder game;
+    TempFolder elsewhere;
+    for (const auto& folder : {game.Path(), elsewhere.Path()}) {
+      const Tree before = ReadTree(folder);
+      for (const bool stdoutOnly : {true, false}) {
+        Program program = RunIn(folder, c.arguments, stdoutOnly);
+        EXPECT_EQ(program.Wait(), 0) << folder;
+        EXPECT_EQ(program.Output(), c.printed) << folder << (stdoutOnly ? "" : ", with stderr");
+      }
+      EXPECT_EQ(ReadTree(folder), before);
+    }
+  }
+}
+
+// Options stand only where a set number would; a negative number is a set.
+TEST(ProgramWithoutDialogs, OptionsAreNoneAfterTheSetAndNegativeNumbersAreSets) {
+  const struct {
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* activeSet;
+  } cases[] = {
+      {{"2", "--help"}, 0, "2"},
+      {{"-1"}, 0, "255"},
+      {{"-h1"}, 1, "1"},  // no option, no number: the report
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.at(0));
+    GameFolder game(TreeOf(ParseLayout("Lev:1 Lev2:2 Lev255:255")));
+    Program program = RunIn(game.Path(), c.arguments, true);
+    EXPECT_EQ(program.Wait(), c.exitCode);
+    EXPECT_EQ(program.Output(), "");
+    EXPECT_EQ(game.ActiveSet(), c.activeSet);
   }
 }
 

@@ -73,6 +73,37 @@ TEST(MarkerFile, EmptyLineIsRefusedWithAnEmptyQuote) {
   }
 }
 
+// The refusal tells whether line 1 held a line feed (a marker written with
+// echo), also where the line is far longer than the quote it keeps, and
+// whatever stood before the line feed.
+TEST(MarkerFile, RefusalTellsWhetherTheLineHeldALineFeed) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool heldLineFeed;
+  } cases[] = {
+      {"number, LF", "4\n", true},
+      {"number, blank, LF", "4 \n", true},
+      {"LF, then a second line", "4\nabc\r\n", true},
+      {"LF after more than the quote", std::string(kQuotedMarkerBytes + 50, ' ') + "4\n", true},
+      {"LF after more than a read", std::string(10000, ' ') + "4\n", true},
+      {"no LF in line 1", "abc\r\n\n", false},
+      {"LF after the NUL that ends the text", std::string("x\0\n", 3), false},
+  };
+  const TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = folder.Write("Levset.xdt", c.bytes).string();
+    try {
+      ReadMarkerSet(path);
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.TextHeldLineFeed(), c.heldLineFeed);
+      EXPECT_LE(e.Text().size(), kQuotedMarkerBytes);
+    }
+  }
+}
+
 TEST(MarkerFile, OpenFailuresAreInOutErrorsWithTheSystemCode) {
   const TempFolder folder;
   std::filesystem::create_directories(folder.Path() / "Lev" / "Levset.xdt");
