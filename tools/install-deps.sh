@@ -16,6 +16,7 @@ packages=(
   gcc                                      # its fault fix where Wine runs under qemu
   clang libclang-rt-14-dev                 # the fuzzers: clang's libFuzzer and sanitizers
   dpkg-dev icoutils man-db lintian         # the packages: dependencies, resources, manual page, policy
+  strace                                   # failing system calls injected into the Linux program
 )
 
 missing=()
