@@ -7,14 +7,14 @@
 # against a message box, and the peak memory of each. Ends with a long run of
 # the randomized working folder test.
 #
-# hyperfine times whole processes: it runs every command of a comparison
-# RUNS times, one command after the other, each timed run preceded by an
-# untimed reset of the game folder. On Linux a figure is the median and a
-# ratio the ratio of the medians. Under Wine a figure is the fastest run:
-# Wine's own start-up swings several-fold between runs of one unchanged
-# program, and the fastest run is what is left of the program's own cost.
-# hyperfine cannot see a window appear, so first_window.c times that, in
-# pairs run back to back in alternating order; GNU time gives peak memory.
+# hyperfine times whole processes, each timed run preceded by an untimed
+# reset of the game folder; the commands compared take turns in rounds. On
+# Linux a figure is the median and a ratio the ratio of the medians. Under
+# Wine a figure is the fastest run: Wine's own start-up swings several-fold
+# between runs of one unchanged program, and the fastest run is what is left
+# of the program's own cost. hyperfine cannot see a window appear, so
+# first_window.c times that, in pairs run back to back in alternating order;
+# GNU time gives the peak memory.
 #
 # usage: bash bench/run.sh      (after tools/install-deps.sh)
 # BENCH_ROUNDS, BENCH_WINDOW_ROUNDS, BENCH_WINE_ROUNDS and BENCH_RANDOM_CASES
@@ -68,33 +68,44 @@ make_game() {
 # each run is a whole switch. Run in the game folder.
 reset_game='sh -c "[ ! -d Lev1 ] || { mv -T Lev Lev2 && mv -T Lev1 Lev; }"'
 
-# Times commands in FOLDER with hyperfine, RUNS timed runs each after WARMUP
-# untimed ones, and writes the summary as CSV to RESULTS, one row per command
-# named by its position: "1", "2", ... Further options come before the
-# commands, which are split like a shell's words and run without a shell.
-# usage: time_commands FOLDER RUNS WARMUP RESULTS [OPTION...] -- COMMAND...
-time_commands() {
-  local folder=$1 runs=$2 warmup=$3 results=$4 options=() names=() n=0
-  shift 4
-  while [ "$1" != -- ]; do options+=("$1"); shift; done
-  shift
-  for _ in "$@"; do names+=(-n $((++n))); done
+# Times COMMAND in FOLDER with hyperfine, RUNS runs after WARMUP untimed
+# ones, each after the reset of the game folder, and appends each run's time
+# in microseconds to RESULTS. The command is split like a shell's words and
+# run without a shell.
+# usage: time_runs FOLDER RUNS WARMUP RESULTS COMMAND
+time_runs() {
+  local folder=$1 runs=$2 warmup=$3 results=$4 command=$5
   # Its warnings (outliers on a busy machine) are shown only when it fails.
   if ! (cd "$folder" && hyperfine -N --style none --warmup "$warmup" --runs "$runs" \
-    "${options[@]}" --export-csv "$results" "${names[@]}" "$@" >/dev/null 2>"$work/hyperfine.txt"); then
+    --prepare "$reset_game" --export-json "$work/runs.json" "$command" \
+    >/dev/null 2>"$work/hyperfine.txt"); then
     cat "$work/hyperfine.txt" >&2
     return 1
   fi
+  jq '.results[0].times[] * 1e6' "$work/runs.json" >>"$results"
 }
-# A statistic of the command named NAME from time_commands' RESULTS, in
-# microseconds: median or min.
-statistic() {
-  awk -F, -v name="$2" -v column="$([ "$3" = min ] && echo 7 || echo 4)" \
-    '$1 == name { printf "%.1f\n", $column * 1e6 }' "$1"
+
+# Times the commands to compare, each given as FOLDER RESULTS COMMAND, RUNS
+# runs each in all, in up to 10 rounds: in each the commands one after the
+# other, in reverse order every other round, so that a change in the load of
+# the machine falls on all of them alike.
+# usage: time_in_rounds RUNS FOLDER RESULTS COMMAND [FOLDER RESULTS COMMAND...]
+time_in_rounds() {
+  local runs=$1 round i order=()
+  shift
+  local measures=("$@") slices=$((runs < 10 ? runs : 10))
+  for ((i = 0; i < ${#measures[@]}; i += 3)); do order+=("$i"); done
+  for ((round = 1; round <= slices; round++)); do
+    for i in "${order[@]}"; do
+      time_runs "${measures[i]}" $((runs / slices)) 1 "${measures[i + 1]}" "${measures[i + 2]}"
+    done
+    mapfile -t order < <(printf '%s\n' "${order[@]}" | tac)
+  done
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column_median() { awk -v c="$1" '{ print $c }' "$2" | median; }
+fastest() { sort -g | head -n 1; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.2f ms", us / 1000 }'; }
 mib() { awk -v kib="$1" 'BEGIN { printf "%.1f MiB", kib / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -138,10 +149,10 @@ row() { rows+=("$(printf '| %s | %s | %s | %s | %s | %s |' "$@")"); }
 
 # 1. The argument path on Linux.
 make_game "$work/native" 10
-time_commands "$work/native" "$rounds" 2 "$work/argument.csv" --prepare "$reset_game" -- \
-  "$levelswap 2" "$out/reference_switch 2"
-native=$(statistic "$work/argument.csv" 1 median)
-reference=$(statistic "$work/argument.csv" 2 median)
+time_in_rounds "$rounds" "$work/native" "$work/argument.txt" "$levelswap 2" \
+  "$work/native" "$work/argument-reference.txt" "$out/reference_switch 2"
+native=$(median <"$work/argument.txt")
+reference=$(median <"$work/argument-reference.txt")
 argument_ratio=$(ratio "$native" "$reference")
 row "Argument path, Linux (median of $rounds runs)" "$(ms "$native")" \
     "$(ms "$reference") (plain C, same calls)" \
@@ -150,13 +161,14 @@ row "Argument path, Linux (median of $rounds runs)" "$(ms "$native")" \
 # 2. Scale: the same switch with 10, 1,000 and 100,000 files per set folder;
 # then a copy-based swap of the same folders.
 sizes=(10 1000 100000)
-declare -A scale
+measures=()
 for files in "${sizes[@]}"; do
   make_game "$work/scale-$files" "$files"
-  time_commands "$work/scale-$files" "$rounds" 2 "$work/scale-$files.csv" \
-    --prepare "$reset_game" -- "$levelswap 2"
-  scale[$files]=$(statistic "$work/scale-$files.csv" 1 median)
+  measures+=("$work/scale-$files" "$work/scale-$files.txt" "$levelswap 2")
 done
+time_in_rounds "$rounds" "${measures[@]}"
+declare -A scale
+for files in "${sizes[@]}"; do scale[$files]=$(median <"$work/scale-$files.txt"); done
 flatness=$(printf '%s\n' "${scale[@]}" | sort -g | awk 'NR == 1 { min = $1 } END { print $1 / min }')
 
 copy_swap='cp -a Lev Lev1 && rm -rf Lev && cp -a Lev2 Lev && rm -rf Lev2 &&
@@ -164,10 +176,10 @@ copy_swap='cp -a Lev Lev1 && rm -rf Lev && cp -a Lev2 Lev && rm -rf Lev2 &&
 declare -A copy
 for files in "${sizes[@]}"; do
   make_game "$work/copy-$files" "$files"
-  # Each run switches there and back: half of it is one switch.
   if ((files >= 100000)); then runs=3 warmup=0; else runs=9 warmup=1; fi
-  time_commands "$work/copy-$files" $runs $warmup "$work/copy-$files.csv" -- "sh -c '$copy_swap'"
-  copy[$files]=$(awk -v us="$(statistic "$work/copy-$files.csv" 1 median)" 'BEGIN { print us / 2 }')
+  time_runs "$work/copy-$files" $runs $warmup "$work/copy-$files.txt" "sh -c '$copy_swap'"
+  # Each run switches there and back: half of it is one switch.
+  copy[$files]=$(awk -v us="$(median <"$work/copy-$files.txt")" 'BEGIN { print us / 2 }')
 done
 for files in "${sizes[@]}"; do
   largest=$([ "$files" = 100000 ] && echo 1 || echo "")
@@ -203,10 +215,10 @@ row "LevelSwap.exe size (win32)" \
 
 prepare_wine "$root"
 make_game "$work/wine" 10
-time_commands "$work/wine" "$wine_rounds" 2 "$work/wine.csv" --prepare "$reset_game" -- \
-  "$wine_loader $levelswap_exe 2" "$wine_loader $out/reference_switch.exe 2"
-native=$(statistic "$work/wine.csv" 1 min)
-reference=$(statistic "$work/wine.csv" 2 min)
+time_in_rounds "$wine_rounds" "$work/wine" "$work/wine.txt" "$wine_loader $levelswap_exe 2" \
+  "$work/wine" "$work/wine-reference.txt" "$wine_loader $out/reference_switch.exe 2"
+native=$(fastest <"$work/wine.txt")
+reference=$(fastest <"$work/wine-reference.txt")
 wine_ratio=$(ratio "$native" "$reference")
 row "Argument path, Wine, $windows_preset build (fastest of $wine_rounds runs)" "$(ms "$native")" \
     "$(ms "$reference") (bare mingw C, same calls)" \

@@ -17,7 +17,7 @@ packages=(
   clang libclang-rt-14-dev                 # the fuzzers: clang's libFuzzer and sanitizers
   dpkg-dev icoutils man-db lintian         # the packages: dependencies, resources, manual page, policy
   strace                                   # failing system calls injected into the Linux program
-  hyperfine time                           # the bench: process timing, peak memory
+  hyperfine jq time                        # the bench: process timing, peak memory
 )
 
 missing=()
