@@ -86,14 +86,14 @@ time_runs() {
 }
 
 # Times the commands to compare, each given as FOLDER RESULTS COMMAND, RUNS
-# runs each in all, in up to 10 rounds: in each the commands one after the
-# other, in reverse order every other round, so that a change in the load of
-# the machine falls on all of them alike.
+# runs each in all, in rounds of about 4 runs: in each the commands one after
+# the other, in reverse order every other round, so that a change in the load
+# of the machine falls on all of them alike.
 # usage: time_in_rounds RUNS FOLDER RESULTS COMMAND [FOLDER RESULTS COMMAND...]
 time_in_rounds() {
   local runs=$1 round i order=()
   shift
-  local measures=("$@") slices=$((runs < 10 ? runs : 10))
+  local measures=("$@") slices=$((runs < 8 ? 1 : runs / 4))
   for ((i = 0; i < ${#measures[@]}; i += 3)); do order+=("$i"); done
   for ((round = 1; round <= slices; round++)); do
     for i in "${order[@]}"; do
