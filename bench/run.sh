@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Measures levelswap and prints one table: the argument path against a
-# plain C program making the same system calls, the same switch with set
+# Measures levelswap and prints one Markdown table: the argument path against
+# a plain C program making the same system calls, the same switch with set
 # folders of 10 to 100,000 files beside a copy-based swap, the first window
-# against a minimal FLTK program, the Windows build's size and imports and
-# its argument path under Wine against a minimal mingw program, and the peak
-# memory of each. Every figure is a median of this one run; a ratio is the
-# median of the ratios taken pair by pair, the two programs of a pair run
-# back to back in alternating order. Ends with a long run of the randomized
-# working folder test.
+# against a minimal FLTK program, the Windows build's size and imports, its
+# argument path under Wine against a bare mingw program, its first window
+# against a message box, and the peak memory of each. Ends with a long run of
+# the randomized working folder test.
 #
-# usage: bash bench/run.sh      (after tools/install-deps.sh)
+# hyperfine times whole processes, each timed run preceded by an untimed
+# reset of the game folder; the commands compared take turns in rounds. On
+# Linux a figure is the median and a ratio the ratio of the medians. Under
+# Wine a figure is the fastest run: Wine's own start-up swings several-fold
+# between runs of one unchanged program, and the fastest run is what is left
+# of the program's own cost. hyperfine cannot see a window appear, so
+# first_window.c times that, in pairs run back to back in alternating order;
+# GNU time gives the peak memory.
+#
+# usage: bash bench/run.sh      (after tools/install-deps.sh); prints the
+# table and writes it to docs/benchmark.md
 # BENCH_ROUNDS, BENCH_WINDOW_ROUNDS, BENCH_WINE_ROUNDS and BENCH_RANDOM_CASES
 # change how much is run.
 set -euo pipefail
@@ -30,7 +38,6 @@ for preset in linux win32 $windows_preset; do
 done
 
 mkdir -p "$out"
-cc -O2 -o "$out/timerun" bench/timerun.c
 cc -O2 -o "$out/reference_switch" bench/reference_switch.c
 cc -O2 -o "$out/first_window" bench/first_window.c -lX11
 c++ -O2 -o "$out/minimal_window" bench/minimal_window.cpp -lfltk
@@ -58,34 +65,83 @@ make_game() {
   done
 }
 
+# Every timed run switches to set 2; this puts set 1 back in front, so that
+# each run is a whole switch. Run in the game folder.
+reset_game='sh -c "[ ! -d Lev1 ] || { mv -T Lev Lev2 && mv -T Lev1 Lev; }"'
+
+# Times COMMAND in FOLDER with hyperfine, RUNS runs after WARMUP untimed
+# ones, each after the reset of the game folder, and appends each run's time
+# in microseconds to RESULTS. The command is split like a shell's words and
+# run without a shell.
+# usage: time_runs FOLDER RUNS WARMUP RESULTS COMMAND
+time_runs() {
+  local folder=$1 runs=$2 warmup=$3 results=$4 command=$5
+  # Its warnings (outliers on a busy machine) are shown only when it fails.
+  if ! (cd "$folder" && hyperfine -N --style none --warmup "$warmup" --runs "$runs" \
+    --prepare "$reset_game" --export-json "$work/runs.json" "$command" \
+    >/dev/null 2>"$work/hyperfine.txt"); then
+    cat "$work/hyperfine.txt" >&2
+    return 1
+  fi
+  jq '.results[0].times[] * 1e6' "$work/runs.json" >>"$results"
+}
+
+# Times the commands to compare, each given as FOLDER RESULTS COMMAND, RUNS
+# runs each in all, in rounds of about 4 runs: in each the commands one after
+# the other, in reverse order every other round, so that a change in the load
+# of the machine falls on all of them alike.
+# usage: time_in_rounds RUNS FOLDER RESULTS COMMAND [FOLDER RESULTS COMMAND...]
+time_in_rounds() {
+  local runs=$1 round i order=()
+  shift
+  local measures=("$@") slices=$((runs < 8 ? 1 : runs / 4))
+  for ((i = 0; i < ${#measures[@]}; i += 3)); do order+=("$i"); done
+  for ((round = 1; round <= slices; round++)); do
+    for i in "${order[@]}"; do
+      time_runs "${measures[i]}" $((runs / slices)) 1 "${measures[i + 1]}" "${measures[i + 2]}"
+    done
+    mapfile -t order < <(printf '%s\n' "${order[@]}" | tac)
+  done
+}
+
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column_median() { awk -v c="$1" '{ print $c }' "$2" | median; }
+fastest() { sort -g | head -n 1; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.2f ms", us / 1000 }'; }
 mib() { awk -v kib="$1" 'BEGIN { printf "%.1f MiB", kib / 1024 }'; }
-ratio() { awk -v r="$1" 'BEGIN { printf "%.2f", r }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v r="$1" -v limit="$2" 'BEGIN { print (r <= limit) ? "met" : "NOT met" }'; }
 
-# Runs "timerun" commands A and B (arrays a and b, each ending in its set
-# argument's place) ROUNDS times, switching both between sets 2 and 1, A
-# first in odd rounds and B first in even ones. Writes one line per round:
-# "A_us B_us A/B A_kib B_kib" to the file named last.
-run_pairs() {
-  local rounds=$1 measure=$2 results=$3 i wanted line_a line_b
+# The median peak resident memory in KiB of RUNS switches in FOLDER by a
+# program and its arguments, each from the same state as a timed run.
+peak_memory() {
+  local folder=$1 runs=$2 i
+  shift 2
+  for ((i = 1; i <= runs; i++)); do
+    (cd "$folder" && eval "$reset_game" && /usr/bin/time -f %M -o "$work/peak.txt" "$@" 2 &&
+      cat "$work/peak.txt")
+  done | median
+}
+
+# Runs first_window (with OPTION, if any, before the rest) on commands A and
+# B (arrays a and b) ROUNDS times, A first in odd rounds and B first in even
+# ones. Writes one line per round, "A_us B_us A_kib B_kib", to RESULTS. The
+# run is ended while its first window shows, before anything is read or
+# renamed, so the game folder stays as it is.
+# usage: window_pairs ROUNDS RESULTS [OPTION]
+window_pairs() {
+  local rounds=$1 results=$2 i line_a line_b
+  local first_window=("$out/first_window" "${@:3}")
   : >"$results"
   for ((i = 1; i <= rounds; i++)); do
-    wanted=$((i % 2 ? 2 : 1))
     if ((i % 2)); then
-      line_a=$("$measure" "${a[@]}" $wanted); line_b=$("$measure" "${b[@]}" $wanted)
+      line_a=$("${first_window[@]}" "${a[@]}"); line_b=$("${first_window[@]}" "${b[@]}")
     else
-      line_b=$("$measure" "${b[@]}" $wanted); line_a=$("$measure" "${a[@]}" $wanted)
+      line_b=$("${first_window[@]}" "${b[@]}"); line_a=$("${first_window[@]}" "${a[@]}")
     fi
-    read -r ta ka ca <<<"$line_a"
-    read -r tb kb cb <<<"$line_b"
-    if [ "${ca:-0}" != 0 ] || [ "${cb:-0}" != 0 ]; then
-      echo "a run failed: [$line_a] [$line_b]" >&2
-      exit 1
-    fi
-    echo "$ta $tb $(awk -v x="$ta" -v y="$tb" 'BEGIN { print x / y }') $ka $kb" >>"$results"
+    read -r ta ka <<<"$line_a"
+    read -r tb kb <<<"$line_b"
+    echo "$ta $tb $ka $kb" >>"$results"
   done
 }
 
@@ -94,48 +150,44 @@ row() { rows+=("$(printf '| %s | %s | %s | %s | %s | %s |' "$@")"); }
 
 # 1. The argument path on Linux.
 make_game "$work/native" 10
-make_game "$work/reference" 10
-a=("$work/native" "$levelswap")
-b=("$work/reference" "$out/reference_switch")
-run_pairs "$rounds" "$out/timerun" "$work/argument.txt"
-argument_ratio=$(column_median 3 "$work/argument.txt")
-row "Argument path, Linux ($rounds pairs)" "$(ms "$(column_median 1 "$work/argument.txt")")" \
-    "$(ms "$(column_median 2 "$work/argument.txt")") (plain C, same calls)" \
-    "$(ratio "$argument_ratio")" "≤ 1.15" "$(verdict "$argument_ratio" 1.15)"
+time_in_rounds "$rounds" "$work/native" "$work/argument.txt" "$levelswap 2" \
+  "$work/native" "$work/argument-reference.txt" "$out/reference_switch 2"
+native=$(median <"$work/argument.txt")
+reference=$(median <"$work/argument-reference.txt")
+argument_ratio=$(ratio "$native" "$reference")
+row "Argument path, Linux (median of $rounds runs)" "$(ms "$native")" \
+    "$(ms "$reference") (plain C, same calls)" \
+    "$argument_ratio" "≤ 1.15" "$(verdict "$argument_ratio" 1.15)"
 
-# 2. Scale: the same switch with 10, 1,000 and 100,000 files per set folder,
-# the sizes taken in turn within each round; then a copy-based swap.
+# 2. Scale: the same switch with 10, 1,000 and 100,000 files per set folder;
+# then a copy-based swap of the same folders.
 sizes=(10 1000 100000)
-for files in "${sizes[@]}"; do make_game "$work/scale-$files" "$files"; done
-for ((i = 1; i <= rounds; i++)); do
-  for files in "${sizes[@]}"; do
-    "$out/timerun" "$work/scale-$files" "$levelswap" $((i % 2 ? 2 : 1)) >>"$work/scale-$files.txt"
-  done
+measures=()
+for files in "${sizes[@]}"; do
+  make_game "$work/scale-$files" "$files"
+  measures+=("$work/scale-$files" "$work/scale-$files.txt" "$levelswap 2")
 done
+time_in_rounds "$rounds" "${measures[@]}"
 declare -A scale
-for files in "${sizes[@]}"; do scale[$files]=$(column_median 1 "$work/scale-$files.txt"); done
-flatness=$(awk -v lo="${scale[10]}" -v hi="${scale[100000]}" -v mid="${scale[1000]}" \
-  'BEGIN { max = lo; min = lo; if (mid > max) max = mid; if (hi > max) max = hi;
-           if (mid < min) min = mid; if (hi < min) min = hi; print max / min }')
+for files in "${sizes[@]}"; do scale[$files]=$(median <"$work/scale-$files.txt"); done
+flatness=$(printf '%s\n' "${scale[@]}" | sort -g | awk 'NR == 1 { min = $1 } END { print $1 / min }')
 
 copy_swap='cp -a Lev Lev1 && rm -rf Lev && cp -a Lev2 Lev && rm -rf Lev2 &&
            cp -a Lev Lev2 && rm -rf Lev && cp -a Lev1 Lev && rm -rf Lev1'
 declare -A copy
 for files in "${sizes[@]}"; do
   make_game "$work/copy-$files" "$files"
-  copy_rounds=$((files >= 100000 ? 3 : 9))
-  for ((i = 1; i <= copy_rounds; i++)); do
-    "$out/timerun" "$work/copy-$files" /bin/sh -c "$copy_swap" >>"$work/copy-$files.txt"
-  done
-  # Each command switches there and back: half of it is one switch.
-  copy[$files]=$(awk '{ print $1 / 2 }' "$work/copy-$files.txt" | median)
+  if ((files >= 100000)); then runs=3 warmup=0; else runs=9 warmup=1; fi
+  time_runs "$work/copy-$files" $runs $warmup "$work/copy-$files.txt" "sh -c '$copy_swap'"
+  # Each run switches there and back: half of it is one switch.
+  copy[$files]=$(awk -v us="$(median <"$work/copy-$files.txt")" 'BEGIN { print us / 2 }')
 done
 for files in "${sizes[@]}"; do
-  row "Switch, $files files per set ($rounds runs)" "$(ms "${scale[$files]}")" \
+  largest=$([ "$files" = 100000 ] && echo 1 || echo "")
+  row "Switch, $files files per set (median of $rounds runs)" "$(ms "${scale[$files]}")" \
       "$(ms "${copy[$files]}") (cp -a and rm -rf)" \
-      "$([ "$files" = 100000 ] && echo "largest/smallest $(ratio "$flatness")" || echo "")" \
-      "$([ "$files" = 100000 ] && echo "≤ 1.2" || echo "")" \
-      "$([ "$files" = 100000 ] && verdict "$flatness" 1.2 || echo "")"
+      "${largest:+largest/smallest $(ratio "$flatness" 1)}" "${largest:+≤ 1.2}" \
+      "${largest:+$(verdict "$flatness" 1.2)}"
 done
 
 # 3. The first window on a private virtual display: start to the set prompt
@@ -144,14 +196,12 @@ start_private_display
 make_game "$work/window" 10
 a=("$work/window" "$levelswap")
 b=("$work/window" "$out/minimal_window")
-# The prompt is asked before anything is read or renamed, and the run is
-# ended while it shows, so the folder stays as it is; no set argument here.
-first_window() { "$out/first_window" "${@:1:$#-1}"; }
-run_pairs "$window_rounds" first_window "$work/window.txt"
-window_ratio=$(column_median 3 "$work/window.txt")
-row "First window, Linux on Xvfb ($window_rounds pairs)" "$(ms "$(column_median 1 "$work/window.txt")")" \
-    "$(ms "$(column_median 2 "$work/window.txt")") (minimal FLTK)" \
-    "$(ratio "$window_ratio")" "≤ 1.2" "$(verdict "$window_ratio" 1.2)"
+window_pairs "$window_rounds" "$work/window.txt"
+native=$(column_median 1 "$work/window.txt")
+reference=$(column_median 2 "$work/window.txt")
+window_ratio=$(ratio "$native" "$reference")
+row "First window, Linux on Xvfb (median of $window_rounds pairs)" "$(ms "$native")" \
+    "$(ms "$reference") (minimal FLTK)" "$window_ratio" "≤ 1.2" "$(verdict "$window_ratio" 1.2)"
 display=$DISPLAY
 unset DISPLAY
 
@@ -165,50 +215,62 @@ row "LevelSwap.exe size (win32)" \
     "imports: $imports" "" "" ""
 
 prepare_wine "$root"
-make_game "$work/wine-native" 10
-make_game "$work/wine-reference" 10
-a=("$work/wine-native" "$wine_loader" "$levelswap_exe")
-b=("$work/wine-reference" "$wine_loader" "$out/reference_switch.exe")
-"$out/timerun" "$work/wine-native" "$wine_loader" "$levelswap_exe" 2 >/dev/null   # warm-up
-"$out/timerun" "$work/wine-native" "$wine_loader" "$levelswap_exe" 1 >/dev/null
-run_pairs "$wine_rounds" "$out/timerun" "$work/wine.txt"
-wine_ratio=$(column_median 3 "$work/wine.txt")
-row "Argument path, Wine, $windows_preset build ($wine_rounds pairs)" \
-    "$(ms "$(column_median 1 "$work/wine.txt")")" \
-    "$(ms "$(column_median 2 "$work/wine.txt")") (plain mingw C, same calls)" \
-    "$(ratio "$wine_ratio")" "≤ 1.3" "$(verdict "$wine_ratio" 1.3)"
+make_game "$work/wine" 10
+time_in_rounds "$wine_rounds" "$work/wine" "$work/wine.txt" "$wine_loader $levelswap_exe 2" \
+  "$work/wine" "$work/wine-reference.txt" "$wine_loader $out/reference_switch.exe 2"
+native=$(fastest <"$work/wine.txt")
+reference=$(fastest <"$work/wine-reference.txt")
+wine_ratio=$(ratio "$native" "$reference")
+row "Argument path, Wine, $windows_preset build (fastest of $wine_rounds runs)" "$(ms "$native")" \
+    "$(ms "$reference") (bare mingw C, same calls)" \
+    "$wine_ratio" "≤ 1.3" "$(verdict "$wine_ratio" 1.3)"
+wine_memory=("$(peak_memory "$work/wine" 9 "$wine_loader" "$levelswap_exe")"
+             "$(peak_memory "$work/wine" 9 "$wine_loader" "$out/reference_switch.exe")")
 
 # The first window under Wine: start to the set prompt on screen, against a
-# minimal mingw program showing one message box. The run is ended while the
-# prompt shows, before anything is read or renamed. Wine's desktop keeps the
+# minimal mingw program showing one message box. Wine's desktop keeps the
 # display its first program had (none, above), so its server starts again.
 wineserver -k && wineserver -w
 export DISPLAY=$display
 prepare_wine "$root"
-a=("$work/wine-native" "$wine_loader" "$levelswap_exe")
-b=("$work/wine-native" "$wine_loader" "$out/minimal_window.exe")
-wine_first_window() { "$out/first_window" -o "${@:1:$#-1}"; }
-wine_first_window "${a[@]}" 0 >/dev/null   # warm-up: the display driver's first start
-run_pairs "$window_rounds" wine_first_window "$work/wine-window.txt"
-wine_window_ratio=$(column_median 3 "$work/wine-window.txt")
-row "First window, Wine, $windows_preset build, on Xvfb ($window_rounds pairs)" \
-    "$(ms "$(column_median 1 "$work/wine-window.txt")")" \
-    "$(ms "$(column_median 2 "$work/wine-window.txt")") (mingw C, one message box)" \
-    "$(ratio "$wine_window_ratio")" "" ""
+a=("$work/wine" "$wine_loader" "$levelswap_exe")
+b=("$work/wine" "$wine_loader" "$out/minimal_window.exe")
+"$out/first_window" -o "${a[@]}" >/dev/null   # warm-up: the display driver's first start
+window_pairs "$window_rounds" "$work/wine-window.txt" -o
+native=$(column_median 1 "$work/wine-window.txt")
+reference=$(column_median 2 "$work/wine-window.txt")
+row "First window, Wine, $windows_preset build, on Xvfb (median of $window_rounds pairs)" \
+    "$(ms "$native")" "$(ms "$reference") (mingw C, one message box)" \
+    "$(ratio "$native" "$reference")" "" ""
 unset DISPLAY
 
 # 5. Peak memory (maximum resident set) of the runs above.
-row "Peak memory, argument path, Linux" "$(mib "$(column_median 4 "$work/argument.txt")")" \
-    "$(mib "$(column_median 5 "$work/argument.txt")")" "" "" ""
-row "Peak memory, first window, Linux" "$(mib "$(column_median 4 "$work/window.txt")")" \
-    "$(mib "$(column_median 5 "$work/window.txt")")" "" "" ""
-row "Peak memory, argument path, Wine (Wine included)" "$(mib "$(column_median 4 "$work/wine.txt")")" \
-    "$(mib "$(column_median 5 "$work/wine.txt")")" "" "" ""
+row "Peak memory, argument path, Linux" "$(mib "$(peak_memory "$work/native" 9 "$levelswap")")" \
+    "$(mib "$(peak_memory "$work/native" 9 "$out/reference_switch")")" "" "" ""
+row "Peak memory, first window, Linux" "$(mib "$(column_median 3 "$work/window.txt")")" \
+    "$(mib "$(column_median 4 "$work/window.txt")")" "" "" ""
+row "Peak memory, argument path, Wine (Wine included)" "$(mib "${wine_memory[0]}")" \
+    "$(mib "${wine_memory[1]}")" "" "" ""
 
+# The table goes to docs/benchmark.md as well, so the figures the docs quote
+# are always those of the latest run, never typed in by hand.
+table() {
+  echo "| Measure | levelswap | reference | ratio | target | |"
+  echo "|---|---|---|---|---|---|"
+  printf '%s\n' "${rows[@]}"
+}
+{
+  echo "# Bench figures"
+  echo
+  echo "Written by \`bash bench/run.sh\` on $(date -u +%Y-%m-%d), commit" \
+    "$(git rev-parse --short HEAD 2>/dev/null || echo unknown), on $(nproc) cores; the Wine rows" \
+    "run build/$windows_preset/LevelSwap.exe under $wine_way. See docs/DEVELOPING.md for how" \
+    "the figures are taken."
+  echo
+  table
+} >"$root/docs/benchmark.md"
 echo
-echo "| Measure | levelswap | reference | median ratio | target | |"
-echo "|---|---|---|---|---|---|"
-printf '%s\n' "${rows[@]}"
+table
 echo
 
 # A long run of the randomized working folders, from seeds CI does not use.

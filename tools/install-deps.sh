@@ -17,6 +17,8 @@ packages=(
   clang libclang-rt-14-dev                 # the fuzzers: clang's libFuzzer and sanitizers
   dpkg-dev icoutils man-db lintian         # the packages: dependencies, resources, manual page, policy
   clang-format                             # the style check
+  strace                                   # failing system calls injected into the Linux program
+  hyperfine jq time                        # the bench: process timing, peak memory
 )
 
 missing=()

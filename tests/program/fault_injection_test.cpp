@@ -1,18 +1,20 @@
 // Each system call of a run made to fail in turn, in the real program: the
 // marker file's open, read and close, each of the run's renames, and a file
-// system that cannot refuse to replace in the kernel. The faults come from
-// fault_shim.cpp, preloaded in front of the C library. That is the simplest
-// seam that reaches the real marker reader and the real renames without a
-// build made only for tests: the program under test is the one that ships.
-// After every fault the run must end as the README says, with no folder and
-// no file lost.
+// system that cannot refuse to replace in the kernel. strace injects the
+// faults (-e inject), so the program under test is the one that ships, with
+// nothing loaded into it. After every fault the run must end as the README
+// says, with no folder and no file lost, and say which call failed and why.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/folder_layout.h"
 #include "support/program_run.h"
+#include "support/temp_folder.h"
 
 namespace levelswap {
 namespace {
@@ -21,53 +23,103 @@ using test_support::GameFolder;
 using test_support::kGameFolder;
 using test_support::kSubfolder;
 using test_support::Program;
+using test_support::ReadFile;
 using test_support::ReadTree;
 using test_support::Renamed;
+using test_support::TempFolder;
 using test_support::Tree;
 
 const std::map<std::string, std::string> kNothingRenamed = {};
 const std::map<std::string, std::string> kSwitchedTo2 = {{"Lev1", "Lev"}, {"Lev", "Lev2"}};
 const std::map<std::string, std::string> kLeftParked = {{"Lev1", "Lev"}};
 
+// Whether strace's log shows a call of that name failed on purpose.
+bool Injected(const std::string& log, const std::string& call) {
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(call + "(") && line.ends_with("(INJECTED)")) return true;
+  }
+  return false;
+}
+
+// strace traces through ptrace, which a container may refuse.
+bool StraceWorks() {
+  Program probe({{LEVELSWAP_STRACE, "-o", "/dev/null", "/bin/true"}, "/"});
+  return probe.Wait() == 0;
+}
+
 TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
+  if (!StraceWorks()) GTEST_SKIP() << LEVELSWAP_STRACE << " cannot trace here";
   const struct {
-    const char* fault;
+    const char* call;
+    const char* fault;  // what strace makes of the call: -e inject=CALL:FAULT
+    bool onMarker;      // only calls on the marker file count (-P), not the loader's
     const char* argument;
     int exitCode;
     std::map<std::string, std::string> renamed;  // new name -> old name
+    const char* says;                            // what the failed run says, among other things
     Tree extra = {};                             // entries beside the game folder's
   } cases[] = {
-      {"open", "2", 11, kNothingRenamed},
-      {"read", "2", 11, kNothingRenamed},
-      {"close", "2", 11, kNothingRenamed},
-      {"read-interrupted", "2", 0, kSwitchedTo2},  // an interrupted read is tried again
-      {"rename1", "2", 11, kNothingRenamed},       // parking
-      {"rename2", "2", 11, kNothingRenamed},       // activating: the parked set goes back
+      {"openat", "error=EACCES", true, "2", 11, kNothingRenamed,
+       "levelswap: Lev/Levset.xdt: cannot open: Permission denied\n"},
+      {"read", "error=EIO:when=1", true, "2", 11, kNothingRenamed,
+       "levelswap: Lev/Levset.xdt: cannot read: Input/output error\n"},
+      {"close", "error=EIO", true, "2", 11, kNothingRenamed,
+       "levelswap: Lev/Levset.xdt: cannot close: Input/output error\n"},
+      // An interrupted read is tried again.
+      {"read", "error=EINTR:when=1", true, "2", 0, kSwitchedTo2, ""},
+      {"renameat2", "error=EACCES:when=1", false, "2", 11, kNothingRenamed,  // parking
+       "levelswap: cannot rename Lev to Lev1: Permission denied\n"},
+      // Activating fails: the parked set goes back.
+      {"renameat2", "error=EXDEV:when=2", false, "2", 11, kNothingRenamed,
+       "levelswap: cannot rename Lev2 to Lev: Invalid cross-device link\n"},
       // Putting back fails too: the parked set stays parked, and nothing is lost.
-      {"rename3", "5", 11, kLeftParked},
-      {"rename2", "x", 1, kLeftParked},
+      {"renameat2", "error=EACCES:when=3", false, "5", 11, kLeftParked,
+       "levelswap: cannot rename Lev5 to Lev: No such file or directory\n"},
+      {"renameat2", "error=EACCES:when=2", false, "x", 1, kLeftParked,
+       "'x' is not a valid integer value.\n"},
       // Without RENAME_NOREPLACE the check before a plain rename must still
-      // refuse to replace, here an empty folder in the parking place.
-      {"noreplace-unsupported", "2", 0, kSwitchedTo2},
-      {"noreplace-unsupported", "2", 11, kNothingRenamed, {{"Lev1", kSubfolder}}},
+      // refuse to replace, here an empty folder in the parking place. On
+      // x86-64 rename(3) is a system call of its own, so only the kernel's
+      // no-replace rename is refused.
+      {"renameat2", "error=EINVAL", false, "2", 0, kSwitchedTo2, ""},
+      {"renameat2",
+       "error=EINVAL",
+       false,
+       "2",
+       11,
+       kNothingRenamed,
+       "levelswap: cannot rename Lev to Lev1: File exists\n",
+       {{"Lev1", kSubfolder}}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.fault) + ", argument " + c.argument);
+    const std::string inject = std::string(c.call) + ":" + c.fault;
+    SCOPED_TRACE(inject + ", argument " + c.argument);
     Tree before = kGameFolder;
     before.insert(c.extra.begin(), c.extra.end());
     const GameFolder game(before);
+    const TempFolder logFolder;
+    const std::string log = (logFolder.Path() / "strace.log").string();
 
-    Program program({{LEVELSWAP_PROGRAM, c.argument},
+    std::vector<std::string> command = {LEVELSWAP_STRACE, "-o", log, "-e", "inject=" + inject};
+    if (c.onMarker) {
+      // The program opens the marker through the current folder's real path.
+      const auto marker = std::filesystem::canonical(game.Path()) / "Lev" / "Levset.xdt";
+      command.insert(command.end(), {"-P", marker.string()});
+    }
+    command.insert(command.end(), {LEVELSWAP_PROGRAM, c.argument});
+    Program program({command,
                      game.Path(),
                      {{"DISPLAY", std::nullopt},
-                      {"LD_PRELOAD", LEVELSWAP_FAULT_SHIM},
-                      {"LEVELSWAP_FAULT", c.fault},
-                      // The sanitized build's runtime would insist on being
-                      // loaded before the shim.
-                      {"ASAN_OPTIONS", "verify_asan_link_order=0"}}});
+                      // The sanitized build's leak check cannot run under a tracer.
+                      {"ASAN_OPTIONS", "detect_leaks=0"}}});
     EXPECT_EQ(program.Wait(), c.exitCode) << program.Output();
-    EXPECT_NE(program.Output().find(std::string("fault injected: ") + c.fault), std::string::npos)
-        << program.Output();
+    EXPECT_TRUE(Injected(ReadFile(log), c.call)) << ReadFile(log);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(program.Output(), "");
+    } else {
+      EXPECT_NE(program.Output().find(c.says), std::string::npos) << program.Output();
+    }
     EXPECT_EQ(ReadTree(game.Path()), Renamed(before, c.renamed));
   }
 }

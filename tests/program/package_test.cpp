@@ -528,14 +528,33 @@ TEST(ZippedProgram, RunsUnderWineInTheGamesFolder) {
 
 // ---- The icon's source ----------------------------------------------------
 
-// The build takes the committed .ico, so it must be what its script draws:
-// an edit to one of them alone would leave the source and the shipped icon
-// apart.
-TEST(Icon, CommittedFileIsWhatItsScriptDraws) {
-  const ShellRun drawn = RunShell("perl " + Quoted(SourceFile("app/icon/draw_icon.pl")));
-  ASSERT_EQ(drawn.exitCode, 0);
-  EXPECT_TRUE(drawn.output == ReadFile(SourceFile("app/icon/levelswap.ico")))
-      << "perl app/icon/draw_icon.pl > app/icon/levelswap.ico makes them one again";
+// The build takes the committed .ico, rendered from app/icon/levelswap.svg by
+// app/icon/render_icon.sh. Whether the two still agree cannot be tested here:
+// renderers of other versions smooth edges differently, by more than a small
+// edit to the drawing changes. What the rendering must give can: each size
+// Windows asks for, in 32-bit colour whose alpha channel leaves the corners
+// transparent and the front folder opaque.
+TEST(Icon, CommittedFileHoldsEverySizeInFullColourWithTransparency) {
+  const std::vector<IconImage> images = IconImages(ReadFile(SourceFile("app/icon/levelswap.ico")));
+  std::vector<unsigned> sizes;
+  for (const auto& image : images) {
+    SCOPED_TRACE(image.width);
+    sizes.push_back(image.width);
+    EXPECT_EQ(image.height, image.width);
+    ASSERT_EQ(image.bitsPerPixel, 32u);
+    // After the 40-byte bitmap header, blue, green, red and alpha of each
+    // pixel, the bottom row first, then the 1-bit mask.
+    const unsigned size = image.width;
+    ASSERT_GE(image.bytes.size(), 40 + 4 * size * size);
+    const auto alpha = [&](unsigned column, unsigned rowFromTop) {
+      return static_cast<unsigned char>(
+          image.bytes[40 + 4 * ((size - 1 - rowFromTop) * size + column) + 3]);
+    };
+    EXPECT_EQ(alpha(0, 0), 0) << "top left corner";
+    EXPECT_EQ(alpha(size - 1, 0), 0) << "top right corner";
+    EXPECT_EQ(alpha(size / 4, size * 3 / 4), 255) << "the front folder";
+  }
+  EXPECT_EQ(sizes, (std::vector<unsigned>{16, 24, 32, 48}));
 }
 
 }  // namespace
