@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace levelswap::fs {
+namespace levelswap::os {
 
 // The platform's path separator: '\\' on Windows, '/' elsewhere. Doubled
 // separators (after a drive root or "/") are read as one on both.
@@ -40,10 +40,16 @@ void Close(FileHandle file);
 // Closes the file on a road that is already failing; errors are dropped.
 void CloseQuietly(FileHandle file) noexcept;
 
+// The path of the program's executable file, however long: the system's
+// word for it, or where the system cannot tell (Linux without /proc) the
+// path or PATH name the program was started by. Raises EInOutError when
+// neither leads to it.
+std::string ProgramPath();
+
 // Renames the entry from (a folder or a file) to the name to, both relative
 // to the current folder, in one operation. Raises EInOutError, saying why,
 // and changes nothing when from does not exist or anything at all stands at
 // to: an existing entry is never replaced.
 void RenameNoReplace(const std::string& from, const std::string& to);
 
-}  // namespace levelswap::fs
+}  // namespace levelswap::os

@@ -20,10 +20,10 @@ struct LineRead {
   bool heldLineFeed = false;
 };
 
-void ReadLineOfOpenFile(fs::FileHandle file, LineRead& line) {
+void ReadLineOfOpenFile(os::FileHandle file, LineRead& line) {
   std::array<char, 4096> buffer;
   for (;;) {
-    const std::size_t got = fs::Read(file, buffer.data(), buffer.size());
+    const std::size_t got = os::Read(file, buffer.data(), buffer.size());
     if (got == 0) return;
     const MarkerLinePart part = MarkerLinePartOf({buffer.data(), got});
     line.judge.Feed(part.bytes);
@@ -37,11 +37,11 @@ void ReadLineOfOpenFile(fs::FileHandle file, LineRead& line) {
 
 // A marker that is not there most often means a run outside the game's
 // folder: the error says so.
-fs::FileHandle OpenMarker(const std::string& path) {
+os::FileHandle OpenMarker(const std::string& path) {
   try {
-    return fs::OpenForReading(path);
+    return os::OpenForReading(path);
   } catch (const EInOutError& error) {
-    if (!fs::IsNotFound(error.ErrorCode())) throw;
+    if (!os::IsNotFound(error.ErrorCode())) throw;
     throw EInOutError(error.Message() + " (run levelswap in the game's folder)", error.ErrorCode(),
                       error.Address());
   }
@@ -50,16 +50,16 @@ fs::FileHandle OpenMarker(const std::string& path) {
 }  // namespace
 
 SetNumber ReadMarkerSet(const std::string& path) {
-  const fs::FileHandle file = OpenMarker(path);
+  const os::FileHandle file = OpenMarker(path);
   LineRead line;
   try {
     ReadLineOfOpenFile(file, line);
   } catch (...) {
     // The read's error is the one to report; the file is released anyway.
-    fs::CloseQuietly(file);
+    os::CloseQuietly(file);
     throw;
   }
-  fs::Close(file);
+  os::Close(file);
   return SetNumberFromJudge(line.judge, line.quoted, line.heldLineFeed);
 }
 

@@ -10,8 +10,6 @@
 #include "levelsets/errors.h"
 #include "levelsets/texts.h"
 #include "platform/files.h"
-#include "platform/program_path.h"
-#include "report/code_location.h"
 
 namespace levelswap::report {
 namespace {
@@ -24,7 +22,7 @@ constexpr std::uintptr_t kProgramCodeStart = 0x1000;
 // program whose file cannot be told is named "".
 std::string ProgramPathForReport() {
   try {
-    return ProgramPath();
+    return os::ProgramPath();
   } catch (...) {
     return {};
   }
@@ -162,7 +160,7 @@ CodeLocation LocateCode(const void* address) {
 
 ErrorReport ComposeErrorReport(const ErrorFacts& facts) {
   const CodeLocation where = LocateCode(facts.address);
-  return {ErrorReportTitle(), ErrorReportText(facts.kind, where.modulePath, fs::kPathSeparator,
+  return {ErrorReportTitle(), ErrorReportText(facts.kind, where.modulePath, os::kPathSeparator,
                                               where.shownAddress, facts.message)};
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,15 @@ CodeLocation LocateCode(const void* address);
 // message is empty or already ends in one), cut to 1023 characters.
 std::string ErrorReportText(std::string_view kind, std::string_view modulePath, char pathSeparator,
                             std::uint32_t shownAddress, std::string_view message);
+
+// Where code lies: the loaded module (executable or library) that holds an
+// address, as each platform's loader knows it; nothing when no module does.
+// One implementation per platform, with LoadTableString below.
+struct LoadedModule {
+  std::string path;            // its file
+  std::uintptr_t loadAddress;  // where it is mapped
+};
+std::optional<LoadedModule> ModuleHolding(const void* address);
 
 // The string numbered id of the program's string table; "" when it has none.
 // One implementation per platform: a resource on Windows, built in elsewhere.

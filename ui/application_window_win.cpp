@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/program_path.h"
+#include "platform/files.h"
+#include "platform/windows_api.h"
 #include "ui/application_title.h"
-#include "ui/window_error_win.h"
 
 namespace levelswap::ui {
 namespace {
@@ -38,7 +38,7 @@ ATOM RegisterWindowClass() {
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kClassName;
   const ATOM atom = RegisterClassA(&windowClass);
-  if (atom == 0) RaiseLastWindowError("cannot register the application window class");
+  if (atom == 0) RaiseLastError<Exception>("cannot register the application window class");
   return atom;
 }
 
@@ -54,13 +54,13 @@ HWND CreateApplicationWindow() {
                       WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                       GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                       nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!window) RaiseLastWindowError("cannot create the application window");
+  if (!window) RaiseLastError<Exception>("cannot create the application window");
   return window;
 }
 
 }  // namespace
 
-std::string ProgramTitle() { return ApplicationTitle(ProgramPath()); }
+std::string ProgramTitle() { return ApplicationTitle(os::ProgramPath()); }
 
 HWND ApplicationWindow() {
   if (!g_window) g_window = CreateApplicationWindow();

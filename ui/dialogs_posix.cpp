@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "levelsets/errors.h"
-#include "platform/program_path.h"
+#include "platform/files.h"
 #include "ui/application_title.h"
 #include "ui/dialog_module.h"
 #include "ui/dialogs.h"
@@ -26,7 +26,7 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind
 
 // Beside the program in the build folder; under lib/levelswap once installed.
 std::vector<std::string> DialogModulePaths() {
-  const std::string folder = FolderOf(ProgramPath());
+  const std::string folder = FolderOf(os::ProgramPath());
   return {folder + LEVELSWAP_DIALOG_MODULE, folder + "../lib/levelswap/" LEVELSWAP_DIALOG_MODULE};
 }
 
@@ -81,7 +81,7 @@ const LevelswapDialogs* OpenDialogs() {
   if (!DisplayNamed()) return nullptr;
   try {
     const LevelswapDialogs& dialogs = LoadDialogModule();
-    if (dialogs.openDisplay(ApplicationTitle(ProgramPath()).c_str())) return &dialogs;
+    if (dialogs.openDisplay(ApplicationTitle(os::ProgramPath()).c_str())) return &dialogs;
     SayWhyNoDialogs("cannot open the display " + std::string(std::getenv("DISPLAY")));
   } catch (const Exception& e) {
     SayWhyNoDialogs(e.Message());
@@ -156,7 +156,7 @@ std::string ShowSetPrompt(const std::string& caption, const std::string& prompt,
 
 void ShowFailureMessage(const std::string& text) {
   const LevelswapDialogs* dialogs = DialogsOnDisplay();
-  const std::string title = ApplicationTitle(ProgramPath());
+  const std::string title = ApplicationTitle(os::ProgramPath());
   if (dialogs != nullptr) {
     switch (dialogs->showMessage(title.c_str(), text.c_str(), 0)) {
       case kLevelswapDialogFailed: RaiseWindowFailed(title);

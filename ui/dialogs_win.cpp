@@ -6,13 +6,8 @@
 #include "platform/windows_api.h"
 #include "ui/application_window_win.h"
 #include "ui/dialogs.h"
-#include "ui/window_error_win.h"
 
 namespace levelswap::ui {
-
-void RaiseLastWindowError(const char* what) {
-  Raise<Exception>(std::string(what) + ", system error " + std::to_string(GetLastError()));
-}
 
 // The report is the last word of a failing run, so it raises nothing.
 void ShowErrorReportBox(const std::string& title, const std::string& text) {

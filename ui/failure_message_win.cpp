@@ -5,12 +5,12 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/windows_api.h"
 #include "ui/application_window_win.h"
 #include "ui/dialog_layout.h"
 #include "ui/dialog_template_win.h"
 #include "ui/dialogs.h"
 #include "ui/modal_dialog_win.h"
-#include "ui/window_error_win.h"
 
 namespace levelswap::ui {
 namespace {
@@ -28,10 +28,10 @@ Font MessageFont() {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof metrics;
   if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    RaiseLastWindowError("cannot read the message font");
+    RaiseLastError<Exception>("cannot read the message font");
   }
   Font font(CreateFontIndirectA(&metrics.lfMessageFont));
-  if (!font) RaiseLastWindowError("cannot create the message font");
+  if (!font) RaiseLastError<Exception>("cannot create the message font");
   return font;
 }
 
@@ -72,7 +72,7 @@ Layout LayOut(HDC dc, const std::string& text) {
 
 Layout LayOut(HFONT font, const std::string& text) {
   const HDC dc = GetDC(nullptr);
-  if (!dc) RaiseLastWindowError("cannot measure the failure message");
+  if (!dc) RaiseLastError<Exception>("cannot measure the failure message");
   const HGDIOBJ previous = SelectObject(dc, font);
   const Layout layout = LayOut(dc, text);
   SelectObject(dc, previous);

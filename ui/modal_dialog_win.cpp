@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/windows_api.h"
 #include "ui/application_window_win.h"
-#include "ui/window_error_win.h"
 
 namespace levelswap::ui {
 
@@ -12,7 +12,7 @@ int ModalDialog::Run(const DialogTemplate& dialogTemplate) {
   // Made hidden (the template has no WS_VISIBLE), shown below.
   if (!CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate.Get(), owner,
                                   DialogProc, reinterpret_cast<LPARAM>(this))) {
-    RaiseLastWindowError("cannot create a dialog");
+    RaiseLastError<Exception>("cannot create a dialog");
   }
   // Shown while the dialog is up, for the program's taskbar button; it has
   // zero size, so nothing else of it is seen.
