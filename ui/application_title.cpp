@@ -1,5 +1,7 @@
 #include "ui/application_title.h"
 
+#include "platform/files.h"
+
 namespace levelswap::ui {
 
 std::string ApplicationTitle(std::string_view executablePath) {
@@ -14,5 +16,7 @@ std::string ApplicationTitle(std::string_view executablePath) {
   }
   return title;
 }
+
+std::string ProgramTitle() { return ApplicationTitle(os::ProgramPath()); }
 
 }  // namespace levelswap::ui

@@ -12,4 +12,7 @@ namespace levelswap::ui {
 // case: "C:\\Games\\SWAP.SET.EXE" gives "Swap", "LevelSwap.exe" "Levelswap".
 std::string ApplicationTitle(std::string_view executablePath);
 
+// The running program's application title, from its own file's path.
+std::string ProgramTitle();
+
 }  // namespace levelswap::ui

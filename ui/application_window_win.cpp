@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "platform/files.h"
 #include "platform/windows_api.h"
 #include "ui/application_title.h"
 
@@ -59,8 +58,6 @@ HWND CreateApplicationWindow() {
 }
 
 }  // namespace
-
-std::string ProgramTitle() { return ApplicationTitle(os::ProgramPath()); }
 
 HWND ApplicationWindow() {
   if (!g_window) g_window = CreateApplicationWindow();

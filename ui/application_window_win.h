@@ -9,9 +9,6 @@
 
 namespace levelswap::ui {
 
-// The application title of this executable.
-std::string ProgramTitle();
-
 // The application window, created on the first call; raises if it cannot be.
 HWND ApplicationWindow();
 

@@ -20,6 +20,9 @@ inline constexpr Box kPromptLine{8, 8, 164, 8};
 inline constexpr Box kAnswerField{8, 19, 164, 12};
 inline constexpr Box kOkButton{38, 41, 50, 14};
 inline constexpr Box kCancelButton{92, 41, 50, 14};
+// The most characters the field takes, typed or pasted; the terminal's
+// answer is cut to it too, so every prompt reads the same text.
+inline constexpr int kMostAnswerCharacters = 255;
 
 // A message (the failure message, and the error report on Linux): sized to
 // its text, with one button centred below it. The gap between the text and

@@ -24,9 +24,6 @@ namespace {
 
 namespace layout = levelswap::ui::layout;
 
-// The field takes no more characters than this, typed or pasted.
-constexpr int kMaximumAnswerLength = 255;
-
 // FLTK draws a label aligned left or right 3 pixels in from its widget's
 // edges; a label box is made that much wider on each side to fit its text.
 constexpr int kLabelInset = 3;
@@ -212,7 +209,7 @@ LevelswapDialogResult ShowSetPrompt(const char* caption, const char* prompt,
   AddTextLabel(du.X(layout::kPromptLine.x), du.Y(layout::kPromptLine.y), prompt, 0);
   // Children are added in tab order: field, OK, Cancel.
   state.field = NewPlaced<Fl_Input>(du, layout::kAnswerField);
-  state.field->maximum_size(kMaximumAnswerLength);
+  state.field->maximum_size(layout::kMostAnswerCharacters);
   state.field->value(initialText);
   // All of it selected, so that typing replaces it; taking the focus keeps
   // the selection.

@@ -16,6 +16,7 @@
 #include "levelsets/errors.h"
 #include "platform/files.h"
 #include "ui/application_title.h"
+#include "ui/dialog_layout.h"
 #include "ui/dialog_module.h"
 #include "ui/dialogs.h"
 
@@ -81,7 +82,7 @@ const LevelswapDialogs* OpenDialogs() {
   if (!DisplayNamed()) return nullptr;
   try {
     const LevelswapDialogs& dialogs = LoadDialogModule();
-    if (dialogs.openDisplay(ApplicationTitle(os::ProgramPath()).c_str())) return &dialogs;
+    if (dialogs.openDisplay(ProgramTitle().c_str())) return &dialogs;
     SayWhyNoDialogs("cannot open the display " + std::string(std::getenv("DISPLAY")));
   } catch (const Exception& e) {
     SayWhyNoDialogs(e.Message());
@@ -102,11 +103,7 @@ void ForgetLostDisplay() { dialogsOnDisplay = nullptr; }
   Raise<Exception>("cannot show the window \"" + title + "\"");
 }
 
-// The set prompt's field takes no more than this; the terminal's answer is
-// cut to it too, so both prompts read the same text.
-constexpr std::size_t kMaximumAnswerLength = 255;
-
-// The first kMaximumAnswerLength bytes of one line of standard input,
+// The first layout::kMostAnswerCharacters bytes of one line of standard input,
 // without its line feed; the rest of the line is read and dropped. Nothing
 // at the end of input.
 std::optional<std::string> ReadAnswerLine() {
@@ -115,7 +112,8 @@ std::optional<std::string> ReadAnswerLine() {
   for (int c; (c = std::getchar()) != EOF;) {
     if (c == '\n') return line;
     any = true;
-    if (line.size() < kMaximumAnswerLength) line += static_cast<char>(c);
+    if (line.size() < static_cast<std::size_t>(layout::kMostAnswerCharacters))
+      line += static_cast<char>(c);
   }
   if (!any) return std::nullopt;
   return line;
@@ -156,7 +154,7 @@ std::string ShowSetPrompt(const std::string& caption, const std::string& prompt,
 
 void ShowFailureMessage(const std::string& text) {
   const LevelswapDialogs* dialogs = DialogsOnDisplay();
-  const std::string title = ApplicationTitle(os::ProgramPath());
+  const std::string title = ProgramTitle();
   if (dialogs != nullptr) {
     switch (dialogs->showMessage(title.c_str(), text.c_str(), 0)) {
       case kLevelswapDialogFailed: RaiseWindowFailed(title);

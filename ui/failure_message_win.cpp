@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/windows_api.h"
+#include "ui/application_title.h"
 #include "ui/application_window_win.h"
 #include "ui/dialog_layout.h"
 #include "ui/dialog_template_win.h"

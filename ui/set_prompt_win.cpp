@@ -10,7 +10,6 @@ namespace levelswap::ui {
 namespace {
 
 constexpr WORD kFieldId = 100;
-constexpr WPARAM kMostCharacters = 255;
 
 DialogControl Placed(DialogControl control, const layout::Box& box) {
   control.x = static_cast<short>(box.x);
@@ -56,7 +55,7 @@ class SetPrompt final : public ModalDialog {
   HWND OnInitDialog() override {
     const HWND field = GetDlgItem(Window(), kFieldId);
     SetWindowTextA(field, answer_.c_str());
-    SendMessageA(field, EM_LIMITTEXT, kMostCharacters, 0);
+    SendMessageA(field, EM_LIMITTEXT, layout::kMostAnswerCharacters, 0);
     return field;
   }
 
