@@ -16,6 +16,8 @@ packages=(
   gcc                                      # its fault fix where Wine runs under qemu
   clang libclang-rt-14-dev                 # the fuzzers: clang's libFuzzer and sanitizers
   dpkg-dev icoutils man-db lintian         # the packages: dependencies, resources, manual page, policy
+  zip                                      # the Windows zip, written the same for the same files
+  imagemagick                              # import, which tools/screenshots*.sh take pictures with
 )
 
 missing=()
