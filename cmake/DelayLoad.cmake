@@ -31,13 +31,17 @@ function(levelswap_delay_load target)
     if(NOT TARGET delayload_${dll})
       find_library(_import_lib_${dll} NAMES lib${dll}.a REQUIRED)
       set(def ${CMAKE_BINARY_DIR}/delayload/${dll}.def)
+      file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/delayload)
       add_custom_command(
         OUTPUT ${lib}
         COMMAND ${CMAKE_COMMAND} -DNM=${LEVELSWAP_NM} -DIMPORT_LIB=${_import_lib_${dll}}
                 -DPREFIX=${_imp_prefix} -DDLL=${dll}.dll -DDEF=${def}
                 -P ${PROJECT_SOURCE_DIR}/cmake/write_def.cmake
+        # dlltool names the library's symbols after the path it is given:
+        # a bare name keeps the build folder out of the program.
         COMMAND ${LEVELSWAP_DLLTOOL} ${_kill_at} --input-def ${def} --dllname ${dll}.dll
-                --output-delaylib ${lib}
+                --output-delaylib lib${dll}_delay.a
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/delayload
         DEPENDS ${_import_lib_${dll}} ${PROJECT_SOURCE_DIR}/cmake/write_def.cmake
         COMMENT "Delay-import library for ${dll}.dll"
         VERBATIM)
