@@ -6,9 +6,9 @@
 # and the packager's user and group ids.
 #
 # Here every file carries the time SOURCE_DATE_EPOCH names (tools/package.sh
-# sets it to the last commit's), or the present time when it is unset; the
-# names are in sorted order; `zip -X` writes no extra field; and the time
-# zone is UTC, because a zip's file times are local times without a zone.
+# sets it to the last commit's); the names are in sorted order; `zip -X`
+# writes no extra field; and the time zone is UTC, because a zip's file
+# times are local times without a zone.
 
 set(staging "${CPACK_TEMPORARY_DIRECTORY}")
 set(zip "${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip")
