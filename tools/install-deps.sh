@@ -19,6 +19,8 @@ packages=(
   clang-format                             # the style check
   strace                                   # failing system calls injected into the Linux program
   hyperfine jq time                        # the bench: process timing, peak memory
+  zip                                      # the Windows zip, written the same for the same files
+  imagemagick                              # import, which tools/screenshots*.sh take pictures with
 )
 
 missing=()

@@ -13,6 +13,16 @@ cd "$(dirname "$0")/.."
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(win32 linux)
 
+# The packages carry the last commit's time, not the build's, so that one
+# commit packaged twice gives the same bytes; a SOURCE_DATE_EPOCH set
+# beforehand is kept. tools/check_reproducible.sh holds to this.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && commit_time=$(git log -1 --format=%ct 2>/dev/null); then
+  export SOURCE_DATE_EPOCH=$commit_time
+fi
+
+# Files and folders that CPack makes take their modes from the umask.
+umask 022
+
 mkdir -p build/packages
 for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null

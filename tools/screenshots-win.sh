@@ -9,6 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
+command -v import >/dev/null ||
+  { echo "$0: needs ImageMagick's import (tools/install-deps.sh installs imagemagick)" >&2; exit 1; }
+
 source tools/test-env.sh
 choose_windows_build "$root"
 preset=$windows_preset

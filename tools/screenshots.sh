@@ -9,7 +9,7 @@ program=${1:-$root/build/linux/levelswap}
 out=$root/docs/screenshots
 
 for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "$0: needs $tool (import: apt-get install imagemagick)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "$0: needs $tool (tools/install-deps.sh installs it; import: imagemagick)" >&2; exit 1; }
 done
 
 source "$root/tools/test-env.sh"

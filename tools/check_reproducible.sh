@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Packages this tree a second time, cloned into a folder of another name and
+# built minutes later, and compares the .deb and the zip byte for byte with
+# those tools/package.sh made here: one commit must give the same packages
+# wherever and whenever it is built.
+# Usage: tools/check_reproducible.sh [FOLDER]
+#   FOLDER holds the packages to compare (default: $LEVELSWAP_PACKAGES, as
+#   tests/run_all.sh sets it); exits 77 when there is none.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+packages=${1:-${LEVELSWAP_PACKAGES:-}}
+if [ -z "$packages" ]; then
+  echo "$0: no packages to compare: run tools/package.sh, then give build/packages" >&2
+  exit 77
+fi
+packages=$(cd "$packages" && pwd)
+
+copy=$(mktemp -d "${TMPDIR:-/tmp}/levelswap-again.XXXXXX")
+trap 'rm -rf "$copy"' EXIT
+
+# The commit, and whatever has changed in the tree since (CI's clean clone
+# has nothing there), so that a tree being worked on compares like with like.
+git clone --quiet --no-checkout "$root" "$copy"
+git -C "$copy" checkout --quiet --detach "$(git rev-parse HEAD)"
+while IFS= read -r -d '' file; do
+  if [ -e "$file" ] || [ -L "$file" ]; then
+    cp -P --parents -- "$file" "$copy/"
+  else
+    rm -f -- "$copy/$file"
+  fi
+done < <(git ls-files -z --modified --others --exclude-standard)
+
+# The programs alone: the tests would change no byte of the packages.
+(cd "$copy" && cmake --preset linux -DBUILD_TESTING=OFF >/dev/null && bash tools/package.sh win32 linux)
+
+status=0
+for again in "$copy"/build/packages/*; do
+  name=${again##*/}
+  if [ ! -f "$packages/$name" ]; then
+    echo "MISSING: $packages/$name, which the second build made" >&2
+    status=1
+    continue
+  fi
+  first=$(sha256sum <"$packages/$name")
+  second=$(sha256sum <"$again")
+  if [ "$first" = "$second" ]; then
+    echo "same: $name ${first%% *}"
+  else
+    mkdir -p build/packages-again
+    cp "$again" build/packages-again/
+    echo "DIFFERENT: $name: ${first%% *} in $packages," \
+      "${second%% *} built again in another folder, kept as build/packages-again/$name" >&2
+    status=1
+  fi
+done
+exit $status
