@@ -231,6 +231,8 @@ class UnderWindowManager : public ::testing::TestWithParam<Setting> {
     } else if (verb == "key") {
       Xdotool("key " + rest);
     } else {
+      // Over the whole field, as a person selects it before typing.
+      Xdotool("key End shift+Home");
       Xdotool("type --delay 50 '" + rest + "'");
     }
   }
@@ -246,15 +248,17 @@ TEST_P(UnderWindowManager, DialogsAnswerThePointerAndTheKeys) {
     int exitCode;
     const char* activeSet;
   } cases[] = {
-      {"OK answers the typed set", {"type 2", "click OK"}, 0, "2"},
-      {"Cancel answers 0", {"type 2", "click Cancel"}, 0, "0"},
-      // With the focus moved away first, only the click puts it back.
+      // A click into the field first: not every window manager gives a new
+      // window the keyboard, a person clicks it.
+      {"OK answers the typed set", {"click field", "type 2", "click OK"}, 0, "2"},
+      {"Cancel answers 0", {"click field", "type 2", "click Cancel"}, 0, "0"},
+      // With the focus moved to OK, only a click in the field puts it back.
       {"a click into the field takes what is typed",
-       {"key Tab", "click field", "key End", "key BackSpace", "type 2", "key Return"},
+       {"click field", "key Tab", "click field", "type 2", "key Return"},
        0,
        "2"},
       // Set 5 is missing: the failure message's OK ends the run with 11.
-      {"the failure message's OK", {"type 5", "key Return"}, 11, "1"},
+      {"the failure message's OK", {"click field", "type 5", "key Return"}, 11, "1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
