@@ -218,17 +218,29 @@ class UnderWindowManager : public ::testing::TestWithParam<Setting> {
     return "";
   }
 
-  // "click NAME" moves the pointer onto the control, rests and clicks;
-  // "key KEYS" and "type TEXT" press real keys.
-  void Do(const std::string& step, const Places& places) {
+  // Keys go to the window that has the keyboard focus, which the window
+  // manager and the program hand over in their own time after a click: a
+  // person, too, types once the window shows it has the focus.
+  static void WaitForKeyboardIn(const std::string& window) {
+    for (int tries = 0; tries < 100 && Xdotool("getwindowfocus") != window; ++tries) {
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+
+  // On the dialog window: "click NAME" moves the pointer onto the control,
+  // rests and clicks; "key KEYS" and "type TEXT" press real keys.
+  void Do(const std::string& step, const std::string& window, const Places& places) {
     const auto space = step.find(' ');
     const std::string verb = step.substr(0, space), rest = step.substr(space + 1);
     if (verb == "click") {
       ASSERT_TRUE(places.contains(rest)) << "no control " << rest;
       const Point p = places.at(rest);
       Xdotool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
-              " sleep 0.4 click 1");
-    } else if (verb == "key") {
+              " sleep 0.4 click 1 sleep 0.5");
+      return;
+    }
+    WaitForKeyboardIn(window);
+    if (verb == "key") {
       Xdotool("key " + rest);
     } else {
       // Over the whole field, as a person selects it before typing.
@@ -267,11 +279,11 @@ TEST_P(UnderWindowManager, DialogsAnswerThePointerAndTheKeys) {
     const std::string prompt = WaitForDialog(kPromptTitle);
     ASSERT_NE(prompt, "") << levelSwap.Output();
     const Places promptPlaces = build_->ControlsOf(kPromptTitle, prompt);
-    for (const auto& step : c.promptSteps) Do(step, promptPlaces);
+    for (const auto& step : c.promptSteps) Do(step, prompt, promptPlaces);
     if (c.exitCode == 11) {
       const std::string message = WaitForDialog(build_->ProgramTitle());
       ASSERT_NE(message, "") << levelSwap.Output();
-      Do("click OK", build_->ControlsOf(build_->ProgramTitle(), message));
+      Do("click OK", message, build_->ControlsOf(build_->ProgramTitle(), message));
     }
     EXPECT_EQ(levelSwap.Wait(30s), c.exitCode) << levelSwap.Output();
     EXPECT_EQ(game.ActiveSet(), c.activeSet);
@@ -283,10 +295,10 @@ INSTANTIATE_TEST_SUITE_P(Settings, UnderWindowManager,
                                            Setting{"openbox", false}),
                          SettingName);
 
-// LevelSwap.exe under IceWM: passes in some runs and misses clicks in
-// others (a click or the typing lands before the dialog's place is settled);
-// kept out of the default run until that is understood. Run it with
-// --gtest_also_run_disabled_tests.
+// LevelSwap.exe under IceWM: its clicks land, but in some runs the
+// keyboard focus never reaches the dialog after a click into it, and what
+// is typed is lost; kept out of the default run until that is understood.
+// Run it with --gtest_also_run_disabled_tests.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Intermittent, UnderWindowManager,
                          ::testing::Values(Setting{"icewm", true}), SettingName);
 
