@@ -134,13 +134,13 @@ INT_PTR ModalDialog::OnGetIcon(WPARAM size) {
   return TRUE;
 }
 
-// A window manager places a window it frames once it is shown. IceWM, for a
-// dialog that has an owner, tells where it put it before it centres it on
-// that owner, one title bar lower than it is seen; Wine believes it, and
-// then hit-tests every click one title bar off, onto no button. Asking for
-// the centred place once more makes the window manager tell the place it
-// shows, and moves the dialog back should a window manager have placed it
-// elsewhere. A person's moves come later and stay.
+// A window manager places a window it frames once it is shown. IceWM tells
+// Wine a place for a dialog that has an owner one title bar lower than it
+// shows it; Wine believes it, and then hit-tests every click one title bar
+// off, onto no button. Asking for the centred place once more makes the
+// window manager tell the place it shows, and moves the dialog back should
+// a window manager have placed it elsewhere. A person's moves come later
+// and stay.
 void ModalDialog::OnWindowPosChanged(const WINDOWPOS& position) {
   if (!awaitingPlacement_ || centring_ || (position.flags & SWP_NOMOVE)) return;
   awaitingPlacement_ = false;
