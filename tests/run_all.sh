@@ -31,6 +31,7 @@ export LEVELSWAP_PACKAGES="$root/build/packages"
 trap stop_test_env EXIT
 start_private_display
 prepare_wine "$root"
+prepare_window_manager_tests
 
 export LEVELSWAP_WINE="$wine_loader"
 export LEVELSWAP_WINDOWS_BUILD="$root/build/$windows_preset"

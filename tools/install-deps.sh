@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686  # LevelSwap.exe
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # its 64-bit test twin
   xvfb xdotool x11-utils libx11-dev        # window tests on a virtual display
+  icewm openbox                            # and under real window managers
   wine wine32:i386 wine64                  # LevelSwap.exe under Wine (32-bit)
   gcc                                      # its fault fix where Wine runs under qemu
   clang libclang-rt-14-dev                 # the fuzzers: clang's libFuzzer and sanitizers

@@ -76,8 +76,35 @@ prepare_wine() {
   fi
 }
 
+# For the tests under window managers: a second virtual display, on which
+# those tests start the window manager they need (exported as
+# LEVELSWAP_WM_DISPLAY), and a copy of the Wine prefix that lets the window
+# manager manage Wine's windows, with a server of its own (exported as
+# LEVELSWAP_WM_WINEPREFIX). Needs prepare_wine first.
+prepare_window_manager_tests() {
+  local display=$DISPLAY
+  xvfb_main_pid=$xvfb_pid
+  start_private_display 1024x768x24
+  wm_xvfb_pid=$xvfb_pid xvfb_pid=$xvfb_main_pid
+  export LEVELSWAP_WM_DISPLAY=$DISPLAY DISPLAY=$display
+  # The copy is made again whenever the prefix it comes from is newer.
+  local wm_prefix=$WINEPREFIX-wm
+  if [ ! -f "$wm_prefix/user.reg" ] || [ "$WINEPREFIX/system.reg" -nt "$wm_prefix/system.reg" ]; then
+    WINEPREFIX=$wm_prefix wineserver -k 2>/dev/null || true
+    rm -rf "$wm_prefix"
+    cp -a "$WINEPREFIX" "$wm_prefix"
+    # Without the setting, Wine's X11 driver leaves its windows to the
+    # window manager.
+    grep -v '^"Managed"=' "$WINEPREFIX/user.reg" >"$wm_prefix/user.reg"
+  fi
+  WINEPREFIX=$wm_prefix wineserver -p 2>/dev/null || true
+  export LEVELSWAP_WM_WINEPREFIX=$wm_prefix
+}
+
 stop_test_env() {
+  [ -n "${LEVELSWAP_WM_WINEPREFIX:-}" ] && WINEPREFIX=$LEVELSWAP_WM_WINEPREFIX wineserver -k 2>/dev/null
   [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+  [ -n "${wm_xvfb_pid:-}" ] && kill "$wm_xvfb_pid" 2>/dev/null
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   return 0
 }

@@ -6,6 +6,22 @@
 #include "ui/application_window_win.h"
 
 namespace levelswap::ui {
+namespace {
+
+// How long after it is shown a move made by someone else counts as the
+// window manager placing the dialog: it answers the showing at once, a
+// person needs longer to take hold of the title bar.
+constexpr UINT kPlacementWaitMs = 1000;
+constexpr UINT_PTR kPlacementTimer = 1;
+
+HICON ProgramIcon(int size) {
+  return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON,
+                                       GetSystemMetrics(size == ICON_BIG ? SM_CXICON : SM_CXSMICON),
+                                       GetSystemMetrics(size == ICON_BIG ? SM_CYICON : SM_CYSMICON),
+                                       LR_SHARED));
+}
+
+}  // namespace
 
 int ModalDialog::Run(const DialogTemplate& dialogTemplate) {
   const HWND owner = ApplicationWindow();
@@ -18,7 +34,7 @@ int ModalDialog::Run(const DialogTemplate& dialogTemplate) {
   // zero size, so nothing else of it is seen.
   ShowWindow(owner, SW_SHOWNOACTIVATE);
   EnableWindow(owner, FALSE);
-  ShowWindow(window_, SW_SHOW);
+  Show();
 
   WPARAM quitCode = 0;
   const bool quit = !RunMessageLoop(quitCode);
@@ -28,6 +44,7 @@ int ModalDialog::Run(const DialogTemplate& dialogTemplate) {
   DestroyWindow(window_);
   ShowWindow(owner, SW_HIDE);
   if (quit) PostQuitMessage(static_cast<int>(quitCode));
+  if (error_) std::rethrow_exception(error_);
   return result_;
 }
 
@@ -39,32 +56,60 @@ void ModalDialog::End(int result) {
   PostMessageA(window_, WM_NULL, 0, 0);
 }
 
+void ModalDialog::Fail(std::exception_ptr error) {
+  if (!error_) error_ = error;
+  End(IDCANCEL);
+}
+
 INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     auto* dialog = reinterpret_cast<ModalDialog*>(lParam);
     SetWindowLongPtrA(window, DWLP_USER, lParam);
     dialog->window_ = window;
-    const HWND focus = dialog->OnInitDialog();
-    dialog->CenterOnScreen();
-    // The focus is in place before the dialog shows. The dialog manager
-    // selects all of a field's text as it gives it the focus this way.
-    SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus), TRUE);
-    return FALSE;  // the focus is set
   }
   // Messages that come before WM_INITDIALOG find no dialog yet.
   auto* dialog = reinterpret_cast<ModalDialog*>(GetWindowLongPtrA(window, DWLP_USER));
-  return dialog ? dialog->HandleMessage(message, wParam, lParam) : FALSE;
+  if (!dialog) return FALSE;
+  // An exception must not leave this procedure: the system's frames that
+  // called it cannot be unwound (not at all by the i686 unwinder, which ends
+  // the process in std::terminate). It leaves through Run instead.
+  try {
+    return dialog->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    dialog->Fail(std::current_exception());
+    return TRUE;
+  }
 }
 
-INT_PTR ModalDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+INT_PTR ModalDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_INITDIALOG: return OnInitDialogMessage();
     case WM_COMMAND: OnCommand(LOWORD(wParam)); return TRUE;
     // Close button, Alt+F4, the system menu's Close: all cancel. Handled
     // here, as the default handling cancels only through a Cancel button.
     case WM_CLOSE: End(IDCANCEL); return TRUE;
     case WM_ENDSESSION: OnEndSession(wParam != FALSE); return TRUE;
+    case WM_GETICON: return OnGetIcon(wParam);
+    // Still handled by default too, which sends WM_MOVE and WM_SIZE.
+    case WM_WINDOWPOSCHANGED: OnWindowPosChanged(*reinterpret_cast<WINDOWPOS*>(lParam)); break;
+    // The system's own move loop: a person moves the dialog.
+    case WM_ENTERSIZEMOVE: awaitingPlacement_ = false; break;
+    case WM_TIMER:
+      if (wParam != kPlacementTimer) break;
+      KillTimer(window_, kPlacementTimer);
+      awaitingPlacement_ = false;
+      return TRUE;
   }
   return FALSE;
+}
+
+INT_PTR ModalDialog::OnInitDialogMessage() {
+  const HWND focus = OnInitDialog();
+  CenterOnScreen();
+  // The focus is in place before the dialog shows. The dialog manager
+  // selects all of a field's text as it gives it the focus this way.
+  SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus), TRUE);
+  return FALSE;  // the focus is set
 }
 
 void ModalDialog::OnCommand(int id) {
@@ -80,6 +125,34 @@ void ModalDialog::OnEndSession(bool sessionEnds) {
   if (sessionEnds) End(IDCANCEL);
 }
 
+// The program's icon, for a window manager's title bar and task list (Wine
+// asks for it as it hands the window to X). Answered rather than set with
+// WM_SETICON: a set icon would be drawn in the dialog frame's title bar,
+// which has none.
+INT_PTR ModalDialog::OnGetIcon(WPARAM size) {
+  SetWindowLongPtrA(window_, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(ProgramIcon(size)));
+  return TRUE;
+}
+
+// A window manager places a window it frames once it is shown. IceWM tells
+// Wine a place for a dialog that has an owner one title bar lower than it
+// shows it; Wine believes it, and then hit-tests every click one title bar
+// off, onto no button. Asking for the centred place once more makes the
+// window manager tell the place it shows, and moves the dialog back should
+// a window manager have placed it elsewhere. A person's moves come later
+// and stay.
+void ModalDialog::OnWindowPosChanged(const WINDOWPOS& position) {
+  if (!awaitingPlacement_ || centring_ || (position.flags & SWP_NOMOVE)) return;
+  awaitingPlacement_ = false;
+  CenterOnScreen();
+}
+
+void ModalDialog::Show() {
+  awaitingPlacement_ = true;
+  SetTimer(window_, kPlacementTimer, kPlacementWaitMs, nullptr);
+  ShowWindow(window_, SW_SHOW);
+}
+
 void ModalDialog::CenterOnScreen() {
   RECT rect;
   GetWindowRect(window_, &rect);
@@ -87,7 +160,9 @@ void ModalDialog::CenterOnScreen() {
   const int height = rect.bottom - rect.top;
   const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
   const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+  centring_ = true;
   SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  centring_ = false;
 }
 
 bool ModalDialog::RunMessageLoop(WPARAM& quitCode) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/fltk_layout.h"
 #include "gui/x_server.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
@@ -22,15 +23,12 @@ using test_support::Geometry;
 using test_support::GeometryOf;
 using test_support::PrivateXServer;
 using test_support::Program;
+using test_support::PromptLayout;
 using test_support::PropertyOf;
 using test_support::ShellOutput;
 using test_support::WaitForWindow;
 
 constexpr const char* kPromptTitle = "Brik level change";
-
-// The set prompt's client area in dialog units.
-constexpr int kPromptWidthUnits = 180;
-constexpr int kPromptHeightUnits = 63;
 
 class FltkDialogs : public ::testing::Test {
  protected:
@@ -44,13 +42,6 @@ std::unique_ptr<PrivateXServer> FltkDialogs::server_;
 
 // A button centre in pixels inside a window, as "X Y" for a click step.
 std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-
-struct PromptLayout {
-  explicit PromptLayout(const Geometry& window) : window(window) {}
-  int X(int units) const { return units * window.width / kPromptWidthUnits; }
-  int Y(int units) const { return units * window.height / kPromptHeightUnits; }
-  Geometry window;
-};
 
 // Steps of the tables name buttons ("click OK"); this puts in their places.
 std::string WithButtons(const std::string& step,

@@ -288,5 +288,35 @@ TEST_F(WindowsErrorReport, FaultsAreReportedByKind) {
   }
 }
 
+// An error raised by a dialog's handler leaves the dialog and is reported
+// like any other, where it would otherwise end the process in
+// std::terminate (exit code 3) on the way through the system's frames.
+TEST_F(WindowsErrorReport, ErrorRaisedInADialogHandlerIsReportedWithExitCode1) {
+  const struct {
+    const char* handler;
+    std::vector<std::string> onDialog;  // driver commands that make it raise
+    const char* message;
+  } cases[] = {
+      {"init", {}, "raised as the dialog was set up."},
+      {"ok", {"wait", "Throwing dialog", "click", "1"}, "raised by the OK button."},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handler);
+    Program run({build_.Command("throwing_dialog.exe", {c.handler}), folder.Path()});
+    std::vector<std::string> commands = c.onDialog;
+    commands.insert(commands.end(), {"wait", kTitle, "text", "click", "1"});
+    Program read({build_.Command("wine_driver.exe", commands), folder.Path()});
+    const int readCode = read.Wait(90s);
+    EXPECT_EQ(run.Wait(readCode == 0 ? 30s : 0ms), 1) << run.Output();
+    const auto text = ReportText(read.Output());
+    ASSERT_TRUE(text) << read.Output() << run.Output();
+    EXPECT_TRUE(std::regex_match(*text, std::regex("Exception Exception in module "
+                                                   "throwing_dialog\\.exe at [0-9A-F]{8}\\.\n" +
+                                                   std::string(c.message))))
+        << *text;
+  }
+}
+
 }  // namespace
 }  // namespace levelswap

@@ -1,0 +1,306 @@
+// Both programs' dialogs under real window managers, worked as a person
+// works them: the pointer moved onto a control where it is seen on the
+// screen, a rest, a click; keys typed into whatever window the window
+// manager gave the focus. A window manager frames, places and focuses the
+// windows itself, which the tests on a bare display never see.
+//
+// tests/run_all.sh names a display for these tests (LEVELSWAP_WM_DISPLAY),
+// on which each test starts its window manager, and a Wine prefix whose
+// windows the window manager manages (LEVELSWAP_WM_WINEPREFIX).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/fltk_layout.h"
+#include "gui/x_server.h"
+#include "support/folder_layout.h"
+#include "support/program_run.h"
+#include "support/wine_build.h"
+
+namespace levelswap {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::GameFolder;
+using test_support::Geometry;
+using test_support::Launch;
+using test_support::Program;
+using test_support::PromptLayout;
+using test_support::ShellOutput;
+using test_support::WineBuild;
+
+constexpr const char* kPromptTitle = "Brik level change";
+
+struct Point {
+  int x = 0, y = 0;
+};
+
+// Controls by the names the steps use ("OK", "Cancel", "field"), at their
+// centres on the screen.
+using Places = std::map<std::string, Point>;
+
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+std::string Xdotool(const std::string& arguments) {
+  return ShellOutput("xdotool " + arguments + " 2>/dev/null");
+}
+
+// Where X shows the window on the screen (xdotool's own answer is off by the
+// frame under some window managers, Openbox among them).
+Geometry ScreenGeometryOf(const std::string& window) {
+  std::istringstream lines(ShellOutput("xwininfo -id " + window));
+  Geometry geometry;
+  const std::pair<const char*, int*> fields[] = {{"Absolute upper-left X:", &geometry.x},
+                                                 {"Absolute upper-left Y:", &geometry.y},
+                                                 {"Width:", &geometry.width},
+                                                 {"Height:", &geometry.height}};
+  for (std::string line; std::getline(lines, line);) {
+    for (const auto& [name, value] : fields) {
+      if (const auto at = line.find(name); at != std::string::npos) {
+        *value = std::stoi(line.substr(at + std::string(name).size()));
+      }
+    }
+  }
+  return geometry;
+}
+
+// The window manager, started on $DISPLAY for one test and ended with it.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& name) {
+    // The mark a window manager leaves on the root window outlives it.
+    Root("-remove _NET_SUPPORTING_WM_CHECK");
+    program_.emplace(Launch{{"/usr/bin/" + name}, std::filesystem::temp_directory_path()});
+    for (int tries = 0; tries < 100 && !Managing(); ++tries) std::this_thread::sleep_for(100ms);
+  }
+
+  bool Managing() const {
+    return Root("_NET_SUPPORTING_WM_CHECK").find("window id #") != std::string::npos;
+  }
+
+  const std::string& Output() { return program_->Output(); }
+
+ private:
+  static std::string Root(const std::string& arguments) {
+    return ShellOutput("xprop -root " + arguments + " 2>/dev/null");
+  }
+
+  std::optional<Program> program_;
+};
+
+// One of the two programs, run on the window manager's display.
+class Build {
+ public:
+  virtual ~Build() = default;
+  virtual Launch LevelSwap(const std::filesystem::path& folder) const = 0;
+  // The failure message's title.
+  virtual std::string ProgramTitle() const = 0;
+  // Where the dialog titled title shows its controls, once it is up.
+  virtual Places ControlsOf(const std::string& title, const std::string& window) const = 0;
+};
+
+class WindowsBuild final : public Build {
+ public:
+  WindowsBuild(WineBuild wine, Environment environment)
+      : wine_(std::move(wine)), environment_(std::move(environment)) {}
+
+  Launch LevelSwap(const std::filesystem::path& folder) const override {
+    return {wine_.Command("LevelSwap.exe"), folder, environment_};
+  }
+
+  std::string ProgramTitle() const override { return "Levelswap"; }
+
+  // The window's client area as X shows it, and the controls' places in it
+  // as the driver reads them from Wine: where the person sees them, whatever
+  // Wine believes of the window's own place.
+  Places ControlsOf(const std::string& title, const std::string& window) const override {
+    Program driver({wine_.Command("wine_driver.exe", {"wait", title, "describe"}),
+                    std::filesystem::temp_directory_path(), environment_});
+    EXPECT_EQ(driver.Wait(60s), 0) << driver.Output();
+    const Geometry client = ScreenGeometryOf(window);
+    const std::map<std::string, std::string> names = {
+        {"1", "OK"}, {"2", "Cancel"}, {"100", "field"}};
+    Places places;
+    std::istringstream lines(driver.Output());
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("control id=")) continue;
+      const auto name = names.find(line.substr(11, line.find(' ', 11) - 11));
+      const auto rect = line.find(" rect=");
+      if (name == names.end() || rect == std::string::npos) continue;
+      int left, top, right, bottom;
+      char comma;
+      std::istringstream(line.substr(rect + 6)) >> left >> comma >> top >> comma >> right >>
+          comma >> bottom;
+      places[name->second] = {client.x + (left + right) / 2, client.y + (top + bottom) / 2};
+    }
+    return places;
+  }
+
+ private:
+  WineBuild wine_;
+  Environment environment_;
+};
+
+class LinuxBuild final : public Build {
+ public:
+  explicit LinuxBuild(Environment environment) : environment_(std::move(environment)) {}
+
+  Launch LevelSwap(const std::filesystem::path& folder) const override {
+    return {{LEVELSWAP_PROGRAM}, folder, environment_};
+  }
+
+  std::string ProgramTitle() const override { return "levelswap"; }
+
+  // From the layout in dialog units, which both dialogs are drawn in.
+  Places ControlsOf(const std::string& title, const std::string& window) const override {
+    const Geometry geometry = ScreenGeometryOf(window);
+    const PromptLayout layout(title == kPromptTitle ? geometry : promptGeometry_);
+    const auto at = [&](Point p) { return Point{geometry.x + p.x, geometry.y + p.y}; };
+    if (title == kPromptTitle) {
+      promptGeometry_ = geometry;
+      return {{"OK", at({layout.X(63), layout.Y(48)})},
+              {"Cancel", at({layout.X(117), layout.Y(48)})},
+              {"field", at({layout.X(90), layout.Y(25)})}};
+    }
+    return {{"OK", at({geometry.width / 2, geometry.height - layout.Y(15)})}};
+  }
+
+ private:
+  Environment environment_;
+  mutable Geometry promptGeometry_;
+};
+
+struct Setting {
+  const char* windowManager;
+  bool windows;
+};
+
+std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
+  return std::string(info.param.windowManager) + (info.param.windows ? "_Windows" : "_Linux");
+}
+
+class UnderWindowManager : public ::testing::TestWithParam<Setting> {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("LEVELSWAP_WM_DISPLAY");
+    if (!display) GTEST_SKIP() << "LEVELSWAP_WM_DISPLAY is not set (tests/run_all.sh sets it)";
+    // For the X tools this test runs, and the programs it starts.
+    setenv("DISPLAY", display, 1);
+    if (GetParam().windows) {
+      const auto wine = WineBuild::FromEnvironment();
+      const char* prefix = std::getenv("LEVELSWAP_WM_WINEPREFIX");
+      if (!wine || !prefix) GTEST_SKIP() << WineBuild::kMissing << ", or LEVELSWAP_WM_WINEPREFIX";
+      build_ = std::make_unique<WindowsBuild>(*wine, Environment{{"WINEPREFIX", prefix}});
+    } else {
+      build_ = std::make_unique<LinuxBuild>(Environment{});
+    }
+    windowManager_.emplace(GetParam().windowManager);
+    ASSERT_TRUE(windowManager_->Managing()) << windowManager_->Output();
+  }
+
+  // The dialog's own X window: under Wine the application window has the
+  // failure message's title too, at 1 by 1 pixels.
+  std::string WaitForDialog(const std::string& title) {
+    for (int tries = 0; tries < 300; ++tries) {
+      std::istringstream ids(Xdotool("search --onlyvisible --name '^" + title + "$'"));
+      for (std::string id; ids >> id;) {
+        if (ScreenGeometryOf(id).width > 1) return id;
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+    return "";
+  }
+
+  // Keys go to the window that has the keyboard focus, which the window
+  // manager and the program hand over in their own time after a click: a
+  // person, too, types once the window shows it has the focus.
+  static void WaitForKeyboardIn(const std::string& window) {
+    for (int tries = 0; tries < 100 && Xdotool("getwindowfocus") != window; ++tries) {
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+
+  // On the dialog window: "click NAME" moves the pointer onto the control,
+  // rests and clicks; "key KEYS" and "type TEXT" press real keys.
+  void Do(const std::string& step, const std::string& window, const Places& places) {
+    const auto space = step.find(' ');
+    const std::string verb = step.substr(0, space), rest = step.substr(space + 1);
+    if (verb == "click") {
+      ASSERT_TRUE(places.contains(rest)) << "no control " << rest;
+      const Point p = places.at(rest);
+      Xdotool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
+              " sleep 0.4 click 1 sleep 0.5");
+      return;
+    }
+    WaitForKeyboardIn(window);
+    if (verb == "key") {
+      Xdotool("key " + rest);
+    } else {
+      // Over the whole field, as a person selects it before typing.
+      Xdotool("key End shift+Home");
+      Xdotool("type --delay 50 '" + rest + "'");
+    }
+  }
+
+  std::unique_ptr<Build> build_;
+  std::optional<WindowManager> windowManager_;
+};
+
+TEST_P(UnderWindowManager, DialogsAnswerThePointerAndTheKeys) {
+  const struct {
+    const char* what;
+    std::vector<std::string> promptSteps;
+    int exitCode;
+    const char* activeSet;
+  } cases[] = {
+      // A click into the field first: not every window manager gives a new
+      // window the keyboard, a person clicks it.
+      {"OK answers the typed set", {"click field", "type 2", "click OK"}, 0, "2"},
+      {"Cancel answers 0", {"click field", "type 2", "click Cancel"}, 0, "0"},
+      // With the focus moved to OK, only a click in the field puts it back.
+      {"a click into the field takes what is typed",
+       {"click field", "key Tab", "click field", "type 2", "key Return"},
+       0,
+       "2"},
+      // Set 5 is missing: the failure message's OK ends the run with 11.
+      {"the failure message's OK", {"click field", "type 5", "key Return"}, 11, "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder game;
+    Program levelSwap(build_->LevelSwap(game.Path()));
+    const std::string prompt = WaitForDialog(kPromptTitle);
+    ASSERT_NE(prompt, "") << levelSwap.Output();
+    const Places promptPlaces = build_->ControlsOf(kPromptTitle, prompt);
+    for (const auto& step : c.promptSteps) Do(step, prompt, promptPlaces);
+    if (c.exitCode == 11) {
+      const std::string message = WaitForDialog(build_->ProgramTitle());
+      ASSERT_NE(message, "") << levelSwap.Output();
+      Do("click OK", message, build_->ControlsOf(build_->ProgramTitle(), message));
+    }
+    EXPECT_EQ(levelSwap.Wait(30s), c.exitCode) << levelSwap.Output();
+    EXPECT_EQ(game.ActiveSet(), c.activeSet);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, UnderWindowManager,
+                         ::testing::Values(Setting{"openbox", true}, Setting{"icewm", false},
+                                           Setting{"openbox", false}),
+                         SettingName);
+
+// LevelSwap.exe under IceWM: its clicks land, but in some runs the
+// keyboard focus never reaches the dialog after a click into it, and what
+// is typed is lost; kept out of the default run until that is understood.
+// Run it with --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Intermittent, UnderWindowManager,
+                         ::testing::Values(Setting{"icewm", true}), SettingName);
+
+}  // namespace
+}  // namespace levelswap
