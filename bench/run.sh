@@ -42,6 +42,8 @@ cc -O2 -o "$out/reference_switch" bench/reference_switch.c
 cc -O2 -o "$out/first_window" bench/first_window.c -lX11
 c++ -O2 -o "$out/minimal_window" bench/minimal_window.cpp -lfltk
 "$mingw-gcc" -O2 -mwindows -o "$out/reference_switch.exe" bench/reference_switch_win.c
+"$mingw-gcc" -O2 -mwindows -DIMPORT_USER32 -o "$out/reference_switch_user32.exe" \
+  bench/reference_switch_win.c -luser32
 "$mingw-gcc" -O2 -mwindows -o "$out/minimal_window.exe" bench/minimal_window_win.c
 
 levelswap=$root/build/linux/levelswap
@@ -217,13 +219,20 @@ row "LevelSwap.exe size (win32)" \
 prepare_wine "$root"
 make_game "$work/wine" 10
 time_in_rounds "$wine_rounds" "$work/wine" "$work/wine.txt" "$wine_loader $levelswap_exe 2" \
-  "$work/wine" "$work/wine-reference.txt" "$wine_loader $out/reference_switch.exe 2"
+  "$work/wine" "$work/wine-reference.txt" "$wine_loader $out/reference_switch.exe 2" \
+  "$work/wine" "$work/wine-user32.txt" "$wine_loader $out/reference_switch_user32.exe 2"
 native=$(fastest <"$work/wine.txt")
 reference=$(fastest <"$work/wine-reference.txt")
 wine_ratio=$(ratio "$native" "$reference")
 row "Argument path, Wine, $windows_preset build (fastest of $wine_rounds runs)" "$(ms "$native")" \
     "$(ms "$reference") (bare mingw C, same calls)" \
     "$wine_ratio" "≤ 1.3" "$(verdict "$wine_ratio" 1.3)"
+# What binding USER32 at start-up costs by itself: the same bare program
+# made to import it, as LevelSwap.exe does.
+reference=$(fastest <"$work/wine-user32.txt")
+row "Argument path, Wine, against the bare program importing USER32 (fastest of $wine_rounds runs)" \
+    "$(ms "$native")" "$(ms "$reference") (bare mingw C, same calls, USER32 imported)" \
+    "$(ratio "$native" "$reference")" "" ""
 wine_memory=("$(peak_memory "$work/wine" 9 "$wine_loader" "$levelswap_exe")"
              "$(peak_memory "$work/wine" 9 "$wine_loader" "$out/reference_switch.exe")")
 
