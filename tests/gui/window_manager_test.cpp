@@ -249,32 +249,20 @@ class UnderWindowManager : public ::testing::TestWithParam<Setting> {
     }
   }
 
-  std::unique_ptr<Build> build_;
-  std::optional<WindowManager> windowManager_;
-};
-
-TEST_P(UnderWindowManager, DialogsAnswerThePointerAndTheKeys) {
-  const struct {
+  // One run: the prompt's steps, then a click on the failure message's OK
+  // when the run is to end with 11.
+  struct Case {
     const char* what;
     std::vector<std::string> promptSteps;
     int exitCode;
     const char* activeSet;
-  } cases[] = {
-      // A click into the field first: not every window manager gives a new
-      // window the keyboard, a person clicks it.
-      {"OK answers the typed set", {"click field", "type 2", "click OK"}, 0, "2"},
-      {"Cancel answers 0", {"click field", "type 2", "click Cancel"}, 0, "0"},
-      // With the focus moved to OK, only a click in the field puts it back.
-      {"a click into the field takes what is typed",
-       {"click field", "key Tab", "click field", "type 2", "key Return"},
-       0,
-       "2"},
-      // Set 5 is missing: the failure message's OK ends the run with 11.
-      {"the failure message's OK", {"click field", "type 5", "key Return"}, 11, "1"},
+    bool withoutSet0 = false;  // Lev0 removed, so that 0 fails
   };
-  for (const auto& c : cases) {
+
+  void Run(const Case& c) {
     SCOPED_TRACE(c.what);
     GameFolder game;
+    if (c.withoutSet0) std::filesystem::remove_all(game.Path() / "Lev0");
     Program levelSwap(build_->LevelSwap(game.Path()));
     const std::string prompt = WaitForDialog(kPromptTitle);
     ASSERT_NE(prompt, "") << levelSwap.Output();
@@ -288,18 +276,59 @@ TEST_P(UnderWindowManager, DialogsAnswerThePointerAndTheKeys) {
     EXPECT_EQ(levelSwap.Wait(30s), c.exitCode) << levelSwap.Output();
     EXPECT_EQ(game.ActiveSet(), c.activeSet);
   }
+
+  std::unique_ptr<Build> build_;
+  std::optional<WindowManager> windowManager_;
+};
+
+// The pointer alone: where the window manager and the program disagree on
+// where a dialog is, a click lands on no button and the run never ends.
+class PointerUnderWindowManager : public UnderWindowManager {};
+
+TEST_P(PointerUnderWindowManager, DialogsAnswerThePointer) {
+  const Case cases[] = {
+      {"Cancel answers 0", {"click Cancel"}, 0, "0"},
+      {"OK answers the untouched 0", {"click OK"}, 0, "0"},
+      // Set 0 is missing: the failure message's OK ends the run with 11.
+      {"the failure message's OK", {"click OK"}, 11, "1", true},
+  };
+  for (const Case& c : cases) Run(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, UnderWindowManager,
-                         ::testing::Values(Setting{"openbox", true}, Setting{"icewm", false},
-                                           Setting{"openbox", false}),
+INSTANTIATE_TEST_SUITE_P(Settings, PointerUnderWindowManager,
+                         ::testing::Values(Setting{"openbox", true}, Setting{"icewm", true},
+                                           Setting{"openbox", false}, Setting{"icewm", false}),
                          SettingName);
 
-// LevelSwap.exe under IceWM: its clicks land, but in some runs the
+class KeysUnderWindowManager : public UnderWindowManager {};
+
+TEST_P(KeysUnderWindowManager, DialogsAnswerThePointerAndTheKeys) {
+  const Case cases[] = {
+      // A click into the field first: not every window manager gives a new
+      // window the keyboard, a person clicks it.
+      {"OK answers the typed set", {"click field", "type 2", "click OK"}, 0, "2"},
+      {"Cancel answers 0", {"click field", "type 2", "click Cancel"}, 0, "0"},
+      // With the focus moved to OK, only a click in the field puts it back.
+      {"a click into the field takes what is typed",
+       {"click field", "key Tab", "click field", "type 2", "key Return"},
+       0,
+       "2"},
+      // Set 5 is missing: the failure message's OK ends the run with 11.
+      {"the failure message's OK", {"click field", "type 5", "key Return"}, 11, "1"},
+  };
+  for (const Case& c : cases) Run(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, KeysUnderWindowManager,
+                         ::testing::Values(Setting{"openbox", true}, Setting{"openbox", false},
+                                           Setting{"icewm", false}),
+                         SettingName);
+
+// LevelSwap.exe under IceWM with keys: its clicks land, but in some runs the
 // keyboard focus never reaches the dialog after a click into it, and what
 // is typed is lost; kept out of the default run until that is understood.
 // Run it with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Intermittent, UnderWindowManager,
+INSTANTIATE_TEST_SUITE_P(DISABLED_Intermittent, KeysUnderWindowManager,
                          ::testing::Values(Setting{"icewm", true}), SettingName);
 
 }  // namespace
