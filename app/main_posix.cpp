@@ -37,7 +37,7 @@ bool AnsweredInformationOption(const std::string& firstArgument) {
     return true;
   }
   if (firstArgument == "--version") {
-    std::printf("levelswap %s\n", LEVELSWAP_VERSION);
+    std::printf(levelswap::texts::kVersion, LEVELSWAP_VERSION);
     return true;
   }
   return false;

@@ -32,5 +32,8 @@ inline constexpr char kOptions[] =
     "  -h, --help     show this help and exit\n"
     "  --version      show the program's name and version and exit\n";
 
+// What --version says, with the project's version in place of %s.
+inline constexpr char kVersion[] = "levelswap %s\n";
+
 }  // namespace levelswap::texts
 #endif
