@@ -144,10 +144,11 @@ std::vector<long> IconProperty() {
 }
 
 // Tells the window manager what FLTK 1.3 leaves out for a window shown
-// alone: the program's icon; that it is a modal dialog, transient for the root window, which
-// means for the program's whole group since it has no owner; and that it
-// may be moved and closed but not minimised, maximised or resized (FLTK's
-// own hints of a fixed-size window still offer minimising).
+// alone: the program's icon; that it is a modal dialog, transient for the
+// root window, which means for the program's whole group since it has no
+// owner; and that it may be moved and closed but not minimised, maximised
+// or resized (FLTK's own hints of a fixed-size window still offer
+// minimising).
 //
 // FLTK maps the window within show(), so these follow the map request. No
 // call here waits for the server, so nothing sends the map ahead of them:
@@ -318,8 +319,9 @@ bool displayLost = false;
 std::jmp_buf* talkingCall = nullptr;  // the jump back into that call, while one runs
 
 // Xlib's I/O error handler, through OnConnectionBrokenExit its exit handler,
-// and through OnToolkitFailure FLTK's error handlers. Only module calls talk to the server, and
-// each sets up the jump back, so there is always one to take.
+// and through OnToolkitFailure FLTK's error handlers. Only module calls talk
+// to the server, and each sets up the jump back, so there is always one to
+// take.
 int OnConnectionBroken(Display*) {
   displayLost = true;
   if (std::jmp_buf* call = std::exchange(talkingCall, nullptr)) std::longjmp(*call, 1);
