@@ -44,9 +44,9 @@ int ShowVersion() {
   return EXIT_SUCCESS;
 }
 
-// An option of the Linux program: it asks about the program, not about a
-// game, so it is answered on standard output, touching nothing, and ends
-// the run with the exit code its answer returns.
+// An option of the Linux program: answered on standard output in the place
+// of a switch, touching nothing, it ends the run with the exit code its
+// answer returns. Each option is one row of kOptions.
 struct Option {
   std::string_view shortName;  // empty when it has none
   std::string_view longName;
@@ -60,7 +60,7 @@ constexpr Option kOptions[] = {
 
 const Option* OptionNamed(std::string_view name) {
   for (const Option& option : kOptions) {
-    if (name == option.shortName || name == option.longName) return &option;
+    if (!name.empty() && (name == option.shortName || name == option.longName)) return &option;
   }
   return nullptr;
 }
