@@ -11,8 +11,9 @@ extern "C" {
 
 // What a window call gives back.
 enum LevelswapDialogResult {
-  kLevelswapDialogDisplayLost = -2,  // the display went away while it was up; the
-                                     // module's toolkit must not be used again
+  kLevelswapDialogDisplayLost = -2,  // the display went away, or the toolkit failed,
+                                     // while it was up; the module's toolkit must
+                                     // not be used again
   kLevelswapDialogFailed = -1,       // the window could not be built or shown
   kLevelswapDialogClosed = 0,        // dismissed without confirming
   kLevelswapDialogConfirmed = 1,
@@ -25,7 +26,9 @@ struct LevelswapDialogs {
 
   // Opens the display named by the environment and gives the program's
   // windows applicationTitle as their window class. Returns 0, and leaves the
-  // process running, when no display can be opened.
+  // process running, when no display can be opened or the toolkit cannot
+  // start on it (no font, say); the toolkit has then said why on standard
+  // error.
   int (*openDisplay)(const char* applicationTitle);
 
   // The set prompt. On kLevelswapDialogConfirmed *answer points to the
