@@ -14,19 +14,8 @@
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using test_support::Do;
-using test_support::GameFolder;
-using test_support::Geometry;
-using test_support::GeometryOf;
-using test_support::PrivateXServer;
-using test_support::Program;
-using test_support::PromptLayout;
-using test_support::PropertyOf;
-using test_support::ShellOutput;
-using test_support::WaitForWindow;
 
 constexpr const char* kPromptTitle = "Brik level change";
 
@@ -247,4 +236,4 @@ TEST_F(FltkDialogs, ErrorReportBoxWrapsItsTextAndIsDismissedByEveryWay) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

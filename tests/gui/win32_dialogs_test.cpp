@@ -19,15 +19,8 @@
 #include "support/program_run.h"
 #include "support/wine_build.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using namespace std::chrono_literals;
-using test_support::GameFolder;
-using test_support::Launch;
-using test_support::Program;
-using test_support::WineBuild;
-using test_support::XMapWatch;
 
 // Window styles the checks read, as Windows defines them.
 constexpr unsigned long kPopup = 0x80000000, kCaption = 0x00C00000, kSysMenu = 0x00080000,
@@ -443,4 +436,4 @@ INSTANTIATE_TEST_SUITE_P(Ways, FailureMessageEnding,
                          EndingName);
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

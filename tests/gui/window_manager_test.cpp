@@ -24,17 +24,8 @@
 #include "support/program_run.h"
 #include "support/wine_build.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using namespace std::chrono_literals;
-using test_support::GameFolder;
-using test_support::Geometry;
-using test_support::Launch;
-using test_support::Program;
-using test_support::PromptLayout;
-using test_support::ShellOutput;
-using test_support::WineBuild;
 
 constexpr const char* kPromptTitle = "Brik level change";
 
@@ -332,4 +323,4 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_Intermittent, KeysUnderWindowManager,
                          ::testing::Values(Setting{"icewm", true}), SettingName);
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

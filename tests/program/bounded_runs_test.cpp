@@ -24,24 +24,10 @@
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
 
-using test_support::kFailureText;
-using test_support::kProgramTitle;
-using test_support::kPromptCaption;
-using test_support::kReportTitle;
-
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using test_support::CuttingDisplayProxy;
-using test_support::Do;
-using test_support::GameFolder;
-using test_support::Launch;
-using test_support::PrivateXServer;
-using test_support::Program;
-using test_support::TempFolder;
-using test_support::WaitForWindow;
 
 // bin/levelswap, and its dialog module in lib/levelswap as the package puts
 // it, missing, or a file that is no library.
@@ -387,4 +373,4 @@ TEST(BoundedRuns, HugeMarkersAreReadInLittleMemory) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

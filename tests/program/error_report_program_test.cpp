@@ -21,19 +21,10 @@
 #include "support/temp_folder.h"
 #include "support/wine_build.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
 
-using test_support::kPromptCaption;
-using test_support::kReportTitle;
-
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using test_support::GameFolder;
-using test_support::Program;
-using test_support::RunShell;
-using test_support::TempFolder;
-using test_support::WineBuild;
 
 constexpr const char* kTitle = kReportTitle;
 
@@ -319,4 +310,4 @@ TEST_F(WindowsErrorReport, ErrorRaisedInADialogHandlerIsReportedWithExitCode1) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

@@ -9,15 +9,8 @@
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using test_support::GameFolder;
-using test_support::ParseLayout;
-using test_support::Program;
-using test_support::ReadTree;
-using test_support::Tree;
-using test_support::TreeOf;
 
 constexpr const char* kFailure = "levelswap: An error occured on renaming the files!\n";
 constexpr const char* kReport = "Application Error\nException EConvertError in module levelswap";
@@ -102,4 +95,4 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

@@ -16,18 +16,8 @@
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using test_support::GameFolder;
-using test_support::kGameFolder;
-using test_support::kSubfolder;
-using test_support::Program;
-using test_support::ReadFile;
-using test_support::ReadTree;
-using test_support::Renamed;
-using test_support::TempFolder;
-using test_support::Tree;
 
 const std::map<std::string, std::string> kNothingRenamed = {};
 const std::map<std::string, std::string> kSwitchedTo2 = {{"Lev1", "Lev"}, {"Lev", "Lev2"}};
@@ -125,4 +115,4 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

@@ -26,25 +26,10 @@
 #include "support/temp_folder.h"
 #include "support/wine_build.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
 
-using test_support::kFailureText;
-using test_support::kProgramTitle;
-using test_support::kPromptCaption;
-
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using test_support::ActiveSetIn;
-using test_support::Do;
-using test_support::PrivateXServer;
-using test_support::Program;
-using test_support::ReadFile;
-using test_support::RunShell;
-using test_support::ShellRun;
-using test_support::TempFolder;
-using test_support::WaitForWindow;
-using test_support::WineBuild;
 
 constexpr const char* kVersion = LEVELSWAP_VERSION;
 
@@ -558,4 +543,4 @@ TEST(Icon, CommittedFileHoldsEverySizeInFullColourWithTransparency) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

@@ -12,19 +12,8 @@
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using test_support::kReportTitle;
-
-using test_support::GameFolder;
-using test_support::Launch;
-using test_support::ParseLayout;
-using test_support::Program;
-using test_support::ReadTree;
-using test_support::TempFolder;
-using test_support::Tree;
-using test_support::TreeOf;
 
 // No X server listens there: the socket folder has no entry of that number.
 constexpr const char* kMissingDisplay = ":4711";
@@ -182,4 +171,4 @@ TEST(ProgramWithoutDialogs, CannotAskWithoutDisplayAndTerminal) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

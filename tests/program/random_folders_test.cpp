@@ -26,22 +26,10 @@
 #include "support/temp_folder.h"
 #include "support/wine_build.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
 
-using test_support::kFailureText;
-using test_support::kReportTitle;
-
 namespace fs = std::filesystem;
-using test_support::kSubfolder;
-using test_support::Launch;
-using test_support::Program;
-using test_support::ReadTree;
-using test_support::Renamed;
-using test_support::TempFolder;
-using test_support::Tree;
-using test_support::WineBuild;
-using test_support::WriteTree;
 
 // ---------------------------------------------------------------------------
 // The model.
@@ -363,4 +351,4 @@ TEST(RandomFolders, WindowsProgramFollowsTheModelWhereItSucceeds) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

@@ -11,10 +11,8 @@
 #include "levelsets/set_numbers.h"
 #include "support/temp_folder.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using test_support::TempFolder;
 
 // Whole files, byte for byte, and what the first line of each gives.
 TEST(MarkerFile, ReadsTheSetFromLineOne) {
@@ -126,4 +124,4 @@ TEST(MarkerFile, OpenFailuresAreInOutErrorsWithTheSystemCode) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support
