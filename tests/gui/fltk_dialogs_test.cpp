@@ -11,13 +11,12 @@
 
 #include "gui/fltk_layout.h"
 #include "gui/x_server.h"
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 
 namespace levelswap::test_support {
 namespace {
-
-constexpr const char* kPromptTitle = "Brik level change";
 
 class FltkDialogs : public ::testing::Test {
  protected:
@@ -102,13 +101,13 @@ TEST_F(FltkDialogs, EveryDialogIsAModalDialogThatTheWindowManagerOnlyMovesAndClo
     const char* title;
     int exitCode;  // once Escape has closed it
   } cases[] = {
-      {"the set prompt", {LEVELSWAP_PROGRAM}, {}, kPromptTitle, 0},
+      {"the set prompt", {LEVELSWAP_PROGRAM}, {}, kPromptCaption, 0},
       // Set 5 is missing.
       {"the failure message", {LEVELSWAP_PROGRAM}, {"type 5", "key Return"}, "levelswap", 11},
       {"the error report",
-       {SHOW_ERROR_REPORT_PROGRAM, "Application Error", "Exception EConvertError."},
+       {SHOW_ERROR_REPORT_PROGRAM, kReportTitle, "Exception EConvertError."},
        {},
-       "Application Error",
+       kReportTitle,
        0},
   };
   for (const auto& c : cases) {
@@ -116,7 +115,7 @@ TEST_F(FltkDialogs, EveryDialogIsAModalDialogThatTheWindowManagerOnlyMovesAndClo
     GameFolder game;
     Program program({c.arguments, game.Path()});
     if (!c.promptSteps.empty()) {
-      const std::string prompt = WaitForWindow(kPromptTitle);
+      const std::string prompt = WaitForWindow(kPromptCaption);
       ASSERT_NE(prompt, "") << program.Output();
       for (const auto& step : c.promptSteps) Do(prompt, step);
     }
@@ -131,7 +130,7 @@ TEST_F(FltkDialogs, EveryDialogIsAModalDialogThatTheWindowManagerOnlyMovesAndClo
 TEST_F(FltkDialogs, SetPromptIsAFixedSizeWindowCentredOnTheScreen) {
   GameFolder game;
   Program program({{LEVELSWAP_PROGRAM}, game.Path()});
-  const std::string window = WaitForWindow(kPromptTitle);
+  const std::string window = WaitForWindow(kPromptCaption);
   ASSERT_NE(window, "") << program.Output();
   const Geometry geometry = GeometryOf(window);
   ExpectCentredOnScreen(geometry);
@@ -169,7 +168,7 @@ TEST_F(FltkDialogs, SetPromptAnswersWithTheFieldOnOkAndWithTheInitialTextOtherwi
     SCOPED_TRACE(c.what);
     GameFolder game;
     Program program({{LEVELSWAP_PROGRAM}, game.Path()});
-    const std::string window = WaitForWindow(kPromptTitle);
+    const std::string window = WaitForWindow(kPromptCaption);
     ASSERT_NE(window, "") << program.Output();
     const PromptLayout layout(GeometryOf(window));
     const std::map<std::string, std::string> buttons = {
@@ -178,7 +177,7 @@ TEST_F(FltkDialogs, SetPromptAnswersWithTheFieldOnOkAndWithTheInitialTextOtherwi
     for (const auto& step : c.steps) Do(window, WithButtons(step, buttons));
     if (c.exitCode == 1) {
       // The empty text is no number: the error report comes up over the run.
-      const std::string report = WaitForWindow("Application Error");
+      const std::string report = WaitForWindow(kReportTitle);
       ASSERT_NE(report, "") << program.Output();
       Do(report, "key Return");
     }
@@ -194,7 +193,7 @@ TEST_F(FltkDialogs, FailureMessageTitledWithTheProgramIsClosedByEveryWay) {
     SCOPED_TRACE(closing);
     GameFolder game;
     Program program({{LEVELSWAP_PROGRAM}, game.Path()});
-    const std::string prompt = WaitForWindow(kPromptTitle);
+    const std::string prompt = WaitForWindow(kPromptCaption);
     ASSERT_NE(prompt, "") << program.Output();
     const PromptLayout promptLayout(GeometryOf(prompt));
     Do(prompt, "type 5");  // set 5 is missing
@@ -220,11 +219,11 @@ TEST_F(FltkDialogs, ErrorReportBoxWrapsItsTextAndIsDismissedByEveryWay) {
   std::string secondLine;
   while (secondLine.size() < 900) secondLine += "a long message wrapped in the box ";
   const std::string text =
-      "Exception EConvertError in module levelswap at 00001234.\n" + secondLine + ".";
+      ExpectedReport("EConvertError", "levelswap", "00001234", secondLine + ".");
   for (const std::string closing : {"key Return", "key Escape", "key space", "close"}) {
     SCOPED_TRACE(closing);
-    Program program({{SHOW_ERROR_REPORT_PROGRAM, "Application Error", text}, "."});
-    const std::string window = WaitForWindow("Application Error");
+    Program program({{SHOW_ERROR_REPORT_PROGRAM, kReportTitle, text}, "."});
+    const std::string window = WaitForWindow(kReportTitle);
     ASSERT_NE(window, "") << program.Output();
     const Geometry geometry = GeometryOf(window);
     ExpectCentredOnScreen(geometry);

@@ -20,14 +20,13 @@
 
 #include "gui/fltk_layout.h"
 #include "gui/x_server.h"
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/wine_build.h"
 
 namespace levelswap::test_support {
 namespace {
-
-constexpr const char* kPromptTitle = "Brik level change";
 
 struct Point {
   int x = 0, y = 0;
@@ -106,7 +105,7 @@ class WindowsBuild final : public Build {
     return {wine_.Command("LevelSwap.exe"), folder, environment_};
   }
 
-  std::string ProgramTitle() const override { return "Levelswap"; }
+  std::string ProgramTitle() const override { return kProgramTitle; }
 
   // The window's client area as X shows it, and the controls' places in it
   // as the driver reads them from Wine: where the person sees them, whatever
@@ -152,9 +151,9 @@ class LinuxBuild final : public Build {
   // From the layout in dialog units, which both dialogs are drawn in.
   Places ControlsOf(const std::string& title, const std::string& window) const override {
     const Geometry geometry = ScreenGeometryOf(window);
-    const PromptLayout layout(title == kPromptTitle ? geometry : promptGeometry_);
+    const PromptLayout layout(title == kPromptCaption ? geometry : promptGeometry_);
     const auto at = [&](Point p) { return Point{geometry.x + p.x, geometry.y + p.y}; };
-    if (title == kPromptTitle) {
+    if (title == kPromptCaption) {
       promptGeometry_ = geometry;
       return {{"OK", at({layout.X(63), layout.Y(48)})},
               {"Cancel", at({layout.X(117), layout.Y(48)})},
@@ -255,9 +254,9 @@ class UnderWindowManager : public ::testing::TestWithParam<Setting> {
     GameFolder game;
     if (c.withoutSet0) std::filesystem::remove_all(game.Path() / "Lev0");
     Program levelSwap(build_->LevelSwap(game.Path()));
-    const std::string prompt = WaitForDialog(kPromptTitle);
+    const std::string prompt = WaitForDialog(kPromptCaption);
     ASSERT_NE(prompt, "") << levelSwap.Output();
-    const Places promptPlaces = build_->ControlsOf(kPromptTitle, prompt);
+    const Places promptPlaces = build_->ControlsOf(kPromptCaption, prompt);
     for (const auto& step : c.promptSteps) Do(step, prompt, promptPlaces);
     if (c.exitCode == 11) {
       const std::string message = WaitForDialog(build_->ProgramTitle());

@@ -115,9 +115,9 @@ struct Row {
   std::string typed = "";        // then typed there after the prompt
   Starter startedBy = kDirectly;
   int exitCode;
-  const char* activeSet;       // "1": untouched
-  const char* said = nullptr;  // in what the program wrote, or nullptr
-  int clientWrites = 0;        // with Display::kCutByProxy
+  const char* activeSet;  // "1": untouched
+  std::string said = {};  // in what the program wrote, or "" for nothing
+  int clientWrites = 0;   // with Display::kCutByProxy
 };
 
 std::vector<std::string> CommandOf(const Row& row, const Installation& installation) {
@@ -169,7 +169,7 @@ void RunRow(const Row& row) {
   }
   EXPECT_EQ(program.Wait(20s), row.exitCode) << program.Output();  // -1: still running
   EXPECT_EQ(game.ActiveSet(), row.activeSet);
-  if (row.said) {
+  if (!row.said.empty()) {
     EXPECT_NE(program.Output().find(row.said), std::string::npos) << program.Output();
   }
 }
@@ -292,7 +292,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .startedBy = kWithoutProc,
        .exitCode = 11,
        .activeSet = "1",
-       .said = "levelswap: An error occured on renaming the files!"},
+       .said = Said(kFailureText)},
       {.what = "no /proc, failure message in its window",
        .arguments = {"7"},
        .display = Display::kAnswered,
@@ -305,13 +305,13 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .startedBy = kWithoutProcThroughPath,
        .exitCode = 11,
        .activeSet = "1",
-       .said = "levelswap: An error occured on renaming the files!"},
+       .said = Said(kFailureText)},
       {.what = "no /proc, error report",
        .arguments = {"abc"},
        .startedBy = kWithoutProc,
        .exitCode = 1,
        .activeSet = "1",
-       .said = "Exception EConvertError in module levelswap at "},
+       .said = ReportStart("EConvertError", "levelswap")},
   };
   // The display lost while it is being opened or soon after, at each of the
   // program's first writes to it: still the failure message's 11 (its text

@@ -35,7 +35,7 @@ std::optional<std::string> ReportText(const std::string& output) {
   const auto title = output.find(titleLine);
   if (title == std::string::npos) return std::nullopt;
   std::string text = output.substr(title + titleLine.size());
-  if (const auto usage = text.find("\nlevelswap: usage: "); usage != std::string::npos) {
+  if (const auto usage = text.find("\n" + Said(kUsage)); usage != std::string::npos) {
     text.resize(usage + 1);
   }
   if (text.ends_with('\n')) text.pop_back();
@@ -129,9 +129,8 @@ TEST(LinuxErrorReport, ConversionErrorPointsIntoTheIntegerConversion) {
   EXPECT_EQ(run.exitCode, 1);
   const auto text = ReportText(run.output);
   ASSERT_TRUE(text) << run.output;
-  EXPECT_TRUE(std::regex_match(*text, std::regex("Exception EConvertError in module levelswap at "
-                                                 "[0-9A-F]{8}\\.\n" +
-                                                 kConversionReport)))
+  EXPECT_TRUE(std::regex_match(
+      *text, std::regex(ReportFirstLinePattern("EConvertError", "levelswap") + kConversionReport)))
       << *text;
   EXPECT_TRUE(UntouchedAfterTheRun(game));
   EXPECT_TRUE(OutermostFunction(LEVELSWAP_PROGRAM, ShownAddress(*text))
@@ -145,7 +144,7 @@ TEST(LinuxErrorReport, LongTextIsCutAt1023Characters) {
   const auto text = ReportText(run.output);
   ASSERT_TRUE(text) << run.output;
   EXPECT_EQ(text->size(), 1023u);
-  EXPECT_TRUE(text->starts_with("Exception EConvertError in module levelswap at ")) << *text;
+  EXPECT_TRUE(text->starts_with(ReportStart("EConvertError", "levelswap"))) << *text;
 }
 
 TEST(LinuxErrorReport, FaultsAreReportedWhereTheyHappened) {
@@ -156,9 +155,7 @@ TEST(LinuxErrorReport, FaultsAreReportedWhereTheyHappened) {
     EXPECT_EQ(run.exitCode, 1);
     const auto text = ReportText(run.output);
     ASSERT_TRUE(text) << run.output;
-    EXPECT_TRUE(
-        text->starts_with(std::string("Exception ") + c.kind + " in module fault_program at "))
-        << *text;
+    EXPECT_TRUE(text->starts_with(ReportStart(c.kind, "fault_program"))) << *text;
     EXPECT_NE(text->find(c.messageFragment), std::string::npos) << *text;
     if (c.function) {
       const std::string function = OutermostFunction(FAULT_PROGRAM, ShownAddress(*text));
@@ -224,9 +221,9 @@ TEST_F(WindowsErrorReport, ConversionErrorBoxClosesEveryWayWithExitCode1) {
     const BoxRun run = RunAndDismiss("LevelSwap.exe", "abc", game.Path(), how.commands);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_TRUE(run.text) << run.output;
-    EXPECT_TRUE(std::regex_match(*run.text, std::regex("Exception EConvertError in module "
-                                                       "LevelSwap.exe at [0-9A-F]{8}\\.\n" +
-                                                       kConversionReport)))
+    EXPECT_TRUE(std::regex_match(
+        *run.text,
+        std::regex(ReportFirstLinePattern("EConvertError", "LevelSwap.exe") + kConversionReport)))
         << *run.text;
     EXPECT_TRUE(MapPlacesInFunction(build_.folder / "LevelSwap.map", "levelswap::IntegerFromText(",
                                     ShownAddress(*run.text)));
@@ -249,9 +246,9 @@ TEST_F(WindowsErrorReport, EmptyPromptAnswerIsReportedWithAnEmptyQuote) {
   EXPECT_EQ(run.Wait(30s), 1);
   const auto text = ReportText(read.Output());
   ASSERT_TRUE(text) << read.Output();
-  EXPECT_TRUE(std::regex_match(*text, std::regex("Exception EConvertError in module LevelSwap.exe "
-                                                 "at [0-9A-F]{8}\\.\n'' is not a valid "
-                                                 "integer value\\.")))
+  EXPECT_TRUE(
+      std::regex_match(*text, std::regex(ReportFirstLinePattern("EConvertError", "LevelSwap.exe") +
+                                         "'' is not a valid integer value\\.")))
       << *text;
   EXPECT_TRUE(UntouchedAfterTheRun(game));
 }
@@ -262,7 +259,7 @@ TEST_F(WindowsErrorReport, LongTextIsCutAt1023Characters) {
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_TRUE(run.text) << run.output;
   EXPECT_EQ(run.text->size(), 1023u);
-  EXPECT_TRUE(run.text->starts_with("Exception EConvertError in module LevelSwap.exe at "));
+  EXPECT_TRUE(run.text->starts_with(ReportStart("EConvertError", "LevelSwap.exe")));
 }
 
 TEST_F(WindowsErrorReport, FaultsAreReportedByKind) {
@@ -272,9 +269,7 @@ TEST_F(WindowsErrorReport, FaultsAreReportedByKind) {
     const BoxRun run = RunAndDismiss("fault_program.exe", c.fault, folder.Path(), kClickOk);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_TRUE(run.text) << run.output;
-    EXPECT_TRUE(run.text->starts_with(std::string("Exception ") + c.kind +
-                                      " in module fault_program.exe at "))
-        << *run.text;
+    EXPECT_TRUE(run.text->starts_with(ReportStart(c.kind, "fault_program.exe"))) << *run.text;
     EXPECT_NE(run.text->find(c.messageFragment), std::string::npos) << *run.text;
   }
 }
@@ -302,9 +297,9 @@ TEST_F(WindowsErrorReport, ErrorRaisedInADialogHandlerIsReportedWithExitCode1) {
     EXPECT_EQ(run.Wait(readCode == 0 ? 30s : 0ms), 1) << run.Output();
     const auto text = ReportText(read.Output());
     ASSERT_TRUE(text) << read.Output() << run.Output();
-    EXPECT_TRUE(std::regex_match(*text, std::regex("Exception Exception in module "
-                                                   "throwing_dialog\\.exe at [0-9A-F]{8}\\.\n" +
-                                                   std::string(c.message))))
+    EXPECT_TRUE(std::regex_match(
+        *text, std::regex(ReportFirstLinePattern("Exception", "throwing_dialog.exe") +
+                          std::string(c.message))))
         << *text;
   }
 }

@@ -39,17 +39,15 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
     const char* typed;
     int exitCode;
     const char* activeSet;  // nullptr: the switch run's concern, not the prompt's
-    const char* shown;
+    std::string shown;
   } cases[] = {
-      {"a typed line is the answer", nullptr, "2\n", 0, "2",
-       "Which level set do you want to play? [0] "},
-      {"the end of input cancels", nullptr, "\x04", 0, "0", "[0] "},
-      {"a display that cannot be opened", kMissingDisplay, "2\n", 0, "2", "[0] "},
-      {"the failure message is written", nullptr, "5\n", 11, "1",
-       "levelswap: An error occured on renaming the files!\r\n"},
+      {"a typed line is the answer", nullptr, "2\n", 0, "2", kTerminalPrompt},
+      {"the end of input cancels", nullptr, "\x04", 0, "0", kTerminalPrompt},
+      {"a display that cannot be opened", kMissingDisplay, "2\n", 0, "2", kTerminalPrompt},
+      {"the failure message is written", nullptr, "5\n", 11, "1", Said(kFailureText) + "\r\n"},
       // Enter alone takes the initial text shown in brackets, as OK on the
       // untouched field does; blanks are typed text.
-      {"an empty line answers the initial text", nullptr, "\n", 0, "0", "[0] "},
+      {"an empty line answers the initial text", nullptr, "\n", 0, "0", kTerminalPrompt},
       {"a blank is no number", nullptr, " \n", 1, "1", "' ' is not a valid"},
   };
   for (const auto& c : cases) {
@@ -58,7 +56,7 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
     Launch launch{{LEVELSWAP_PROGRAM}, game.Path(), {{"DISPLAY", std::nullopt}}, true};
     if (c.display) launch.environment = {{"DISPLAY", c.display}};
     Program program(launch);
-    ASSERT_TRUE(program.WaitForOutput("[0] ")) << program.Output();
+    ASSERT_TRUE(program.WaitForOutput(kTerminalPrompt)) << program.Output();
     program.Type(c.typed);
     EXPECT_EQ(program.Wait(), c.exitCode);
     if (c.activeSet) {
@@ -82,18 +80,14 @@ Program RunIn(const std::filesystem::path& folder, const std::vector<std::string
 // The options a Linux user tries first: answered on standard output alone
 // and with 0, in a game folder or anywhere else, which stays as it was.
 TEST(ProgramWithoutDialogs, InformationOptionsAnswerOnStandardOutputAndTouchNothing) {
-  const std::string help =
-      "usage: levelswap [SET], where SET is the number of the level set to make active (0 to 255; "
-      "without it the program asks); see man levelswap\n"
-      "  -h, --help     show this help and exit\n"
-      "  --version      show the program's name and version and exit\n";
+  const std::string help = std::string(kUsage) + "\n" + kOptions;
   const struct {
     std::vector<std::string> arguments;
     std::string printed;
   } cases[] = {
       {{"--help"}, help},
       {{"-h"}, help},
-      {{"--version"}, "levelswap " LEVELSWAP_VERSION "\n"},
+      {{"--version"}, VersionText(LEVELSWAP_VERSION)},
       {{"--help", "2"}, help},  // only the first argument counts
   };
   for (const auto& c : cases) {

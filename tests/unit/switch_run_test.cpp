@@ -45,7 +45,7 @@ class FakeWorld final : public World {
     ++promptsShown;
     EXPECT_EQ(caption, kPromptCaption);
     EXPECT_EQ(prompt, kPromptQuestion);
-    EXPECT_EQ(initialText, "0");
+    EXPECT_EQ(initialText, kPromptInitialText);
     return promptAnswer.value_or(initialText);
   }
 
