@@ -23,6 +23,7 @@
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
+#include "support/shell.h"
 #include "support/wine_build.h"
 
 namespace levelswap::test_support {
@@ -235,7 +236,7 @@ class UnderWindowManager : public ::testing::TestWithParam<Setting> {
     } else {
       // Over the whole field, as a person selects it before typing.
       Xdotool("key End shift+Home");
-      Xdotool("type --delay 50 '" + rest + "'");
+      Xdotool("type --delay 50 " + Quoted(rest));
     }
   }
 

@@ -53,7 +53,7 @@ std::uint32_t ShownAddress(const std::string& text) {
 // shown address of a PIE program is its offset, which addr2line expects.
 std::string OutermostFunction(const std::string& program, std::uint32_t address) {
   std::ostringstream command;
-  command << "addr2line -f -C -i -e '" << program << "' 0x" << std::hex << address;
+  command << "addr2line -f -C -i -e " << Quoted(program) << " 0x" << std::hex << address;
   std::istringstream lines(RunShell(command.str()).output);
   std::string function;
   for (std::string name, place; std::getline(lines, name) && std::getline(lines, place);) {

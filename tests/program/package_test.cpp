@@ -36,8 +36,6 @@ constexpr const char* kVersion = LEVELSWAP_VERSION;
 // Standard output and error together.
 ShellRun Shell(const std::string& command) { return RunShell(command + " 2>&1"); }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 // A file of the repository, which holds the sample game in sample/game.
 fs::path SourceFile(const std::string& relative) {
   return fs::path(LEVELSWAP_SAMPLE_GAME).parent_path().parent_path() / relative;
