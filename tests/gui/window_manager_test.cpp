@@ -37,8 +37,6 @@ struct Point {
 // centres on the screen.
 using Places = std::map<std::string, Point>;
 
-using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
-
 std::string Xdotool(const std::string& arguments) {
   return ShellOutput("xdotool " + arguments + " 2>/dev/null");
 }

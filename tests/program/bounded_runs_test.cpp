@@ -150,7 +150,7 @@ void RunRow(const Row& row) {
   std::optional<CuttingDisplayProxy> proxy;
   if (row.display == Display::kCutByProxy) proxy.emplace(row.clientWrites);
   Launch launch{CommandOf(row, installation), game.Path(), {}, row.onTerminal};
-  if (row.display == Display::kNone) launch.environment = {{"DISPLAY", std::nullopt}};
+  if (row.display == Display::kNone) launch = WithoutDisplay(launch);
   if (proxy) launch.environment = {{"DISPLAY", proxy->Display()}};
 
   Program program(launch);
@@ -364,7 +364,7 @@ TEST(BoundedRuns, HugeMarkersAreReadInLittleMemory) {
     SCOPED_TRACE(c.what);
     GameFolder game;
     c.write(Marker(game.Path()));
-    Program program({{LEVELSWAP_PROGRAM, c.wanted}, game.Path(), {{"DISPLAY", std::nullopt}}});
+    Program program(WithoutDisplay({{LEVELSWAP_PROGRAM, c.wanted}, game.Path()}));
     EXPECT_EQ(program.Wait(30s), c.exitCode) << program.Output();
     // The huge marker is not read back here: where it is tells enough.
     EXPECT_TRUE(fs::exists(game.Path() / c.parkedAs / "Levset.xdt"));

@@ -114,7 +114,7 @@ int Run(const ProgramUnderTest& program, const Scenario& s, const fs::path& fold
   // error instead of in a dialog, so no scenario waits for a person. Wine
   // keeps the display: its desktop, shared by every later Wine program,
   // comes up with the first one and needs it.
-  if (!program.windows) launch.environment = {{"DISPLAY", std::nullopt}};
+  if (!program.windows) launch = WithoutDisplay(launch);
   Program running(launch);
   if (program.windows && s.showsDialog) {
     Program driver(

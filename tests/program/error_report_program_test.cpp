@@ -118,7 +118,7 @@ struct Finished {
 // Without a display, so that the report goes to standard error.
 Finished RunNative(const std::string& program, const std::string& argument,
                    const fs::path& folder) {
-  Program run({{program, argument}, folder, {{"DISPLAY", std::nullopt}}});
+  Program run(WithoutDisplay({{program, argument}, folder}));
   const int exitCode = run.Wait(60s);
   return {exitCode, run.Output()};
 }

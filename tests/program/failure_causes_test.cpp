@@ -85,7 +85,7 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const GameFolder game(c.game);
-    Program program({{LEVELSWAP_PROGRAM, c.wanted}, game.Path(), {{"DISPLAY", std::nullopt}}});
+    Program program(WithoutDisplay({{LEVELSWAP_PROGRAM, c.wanted}, game.Path()}));
     EXPECT_EQ(program.Wait(), c.exitCode);
     const std::string& said = program.Output();
     const auto fixedAt = said.find(c.fixedText);

@@ -99,11 +99,10 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
       command.insert(command.end(), {"-P", marker.string()});
     }
     command.insert(command.end(), {LEVELSWAP_PROGRAM, c.argument});
-    Program program({command,
-                     game.Path(),
-                     {{"DISPLAY", std::nullopt},
-                      // The sanitized build's leak check cannot run under a tracer.
-                      {"ASAN_OPTIONS", "detect_leaks=0"}}});
+    Program program(WithoutDisplay({command,
+                                    game.Path(),
+                                    // The sanitized build's leak check cannot run under a tracer.
+                                    {{"ASAN_OPTIONS", "detect_leaks=0"}}}));
     EXPECT_EQ(program.Wait(), c.exitCode) << program.Output();
     EXPECT_TRUE(Injected(ReadFile(log), c.call)) << ReadFile(log);
     if (c.exitCode == 0) {

@@ -249,9 +249,8 @@ TEST_F(DebPackage, InstalledProgramSwitchesTheSampleGame) {
   SampleGame game;
   for (const auto& run : runs) {
     SCOPED_TRACE(run.argument);
-    Program program({{Installed("usr/bin/levelswap").string(), run.argument},
-                     game.Game(),
-                     {{"DISPLAY", std::nullopt}}});
+    Program program(
+        WithoutDisplay({{Installed("usr/bin/levelswap").string(), run.argument}, game.Game()}));
     EXPECT_EQ(program.Wait(), run.exitCode) << program.Output();
     EXPECT_EQ(game.ActiveSet(), run.activeSet);
     EXPECT_NE(program.Output().find(run.output), std::string::npos) << program.Output();

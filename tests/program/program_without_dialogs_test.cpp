@@ -53,7 +53,7 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     GameFolder game;
-    Launch launch{{LEVELSWAP_PROGRAM}, game.Path(), {{"DISPLAY", std::nullopt}}, true};
+    Launch launch = WithoutDisplay({{LEVELSWAP_PROGRAM}, game.Path(), {}, true});
     if (c.display) launch.environment = {{"DISPLAY", c.display}};
     Program program(launch);
     ASSERT_TRUE(program.WaitForOutput(kTerminalPrompt)) << program.Output();
@@ -154,7 +154,7 @@ TEST(ProgramWithoutDialogs, CannotAskWithoutDisplayAndTerminal) {
       std::filesystem::create_directories(installation.Path() / c.moduleFolder);
       std::filesystem::copy(LEVELSWAP_DIALOG_MODULE, installation.Path() / c.moduleFolder);
     }
-    Launch launch{{(bin / "levelswap").string()}, game.Path(), {{"DISPLAY", std::nullopt}}};
+    Launch launch = WithoutDisplay({{(bin / "levelswap").string()}, game.Path()});
     if (c.display) launch.environment = {{"DISPLAY", c.display}};
     Program program(launch);
     EXPECT_EQ(program.Wait(), 1);

@@ -285,7 +285,7 @@ std::uint32_t FromEnvironment(const char* name, std::uint32_t otherwise) {
 bool RunAndCheck(const std::vector<std::string>& command, const fs::path& root,
                  const std::vector<std::string>& arguments, const Outcome& expected) {
   const Tree before = ReadTree(root);
-  Launch launch{command, root, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}};
+  Launch launch = WithoutDisplay({command, root});
   launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
   Program program(launch);
   const int exitCode = program.Wait(std::chrono::seconds(60));
