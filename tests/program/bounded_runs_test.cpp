@@ -46,18 +46,16 @@ class Installation : public TempFolder {
   std::string Program() const { return (Path() / "bin" / "levelswap").string(); }
 };
 
-fs::path Marker(const fs::path& game) { return game / "Lev" / "Levset.xdt"; }
-
 void MarkerIsAFifo(const fs::path& game) {
-  fs::remove(Marker(game));
-  ASSERT_EQ(mkfifo(Marker(game).c_str(), 0644), 0);
+  fs::remove(game / kActiveMarker);
+  ASSERT_EQ(mkfifo((game / kActiveMarker).c_str(), 0644), 0);
 }
 
 void MarkerIsASocket(const fs::path& game) {
-  fs::remove(Marker(game));
+  fs::remove(game / kActiveMarker);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  const std::string path = Marker(game).string();
+  const std::string path = (game / kActiveMarker).string();
   ASSERT_LT(path.size(), sizeof address.sun_path);
   path.copy(address.sun_path, path.size());
   const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -66,8 +64,8 @@ void MarkerIsASocket(const fs::path& game) {
 }
 
 void MarkerLinksToDevZero(const fs::path& game) {
-  fs::remove(Marker(game));
-  fs::create_symlink("/dev/zero", Marker(game));
+  fs::remove(game / kActiveMarker);
+  fs::create_symlink("/dev/zero", game / kActiveMarker);
 }
 
 // No display; the private X server, up for the whole run; the private X
@@ -363,11 +361,11 @@ TEST(BoundedRuns, HugeMarkersAreReadInLittleMemory) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     GameFolder game;
-    c.write(Marker(game.Path()));
+    c.write(game.Path() / kActiveMarker);
     Program program(WithoutDisplay({{LEVELSWAP_PROGRAM, c.wanted}, game.Path()}));
     EXPECT_EQ(program.Wait(30s), c.exitCode) << program.Output();
     // The huge marker is not read back here: where it is tells enough.
-    EXPECT_TRUE(fs::exists(game.Path() / c.parkedAs / "Levset.xdt"));
+    EXPECT_TRUE(fs::exists(game.Path() / c.parkedAs / kMarker));
     EXPECT_LT(program.PeakMemoryKiB(), kMostKiB);
   }
 }

@@ -85,9 +85,9 @@ bool MapPlacesInFunction(const fs::path& map, const std::string& function, std::
 
 // Lev still holds set 1, byte for byte, and set 2 is still parked.
 bool UntouchedAfterTheRun(const GameFolder& game) {
-  std::ifstream marker(game.Path() / "Lev/Levset.xdt", std::ios::binary);
+  std::ifstream marker(game.Path() / kActiveMarker, std::ios::binary);
   const std::string line{std::istreambuf_iterator<char>(marker), {}};
-  return line == "1\r\n" && fs::exists(game.Path() / "Lev2/Levset.xdt");
+  return line == "1\r\n" && fs::exists(game.Path() / "Lev2" / kMarker);
 }
 
 const std::string kConversionReport = "'abc' is not a valid integer value.";

@@ -19,7 +19,7 @@ const std::string kReport =
 
 Tree WithMarkerBytes(const char* layout, const std::string& bytes) {
   Tree tree = TreeOf(ParseLayout(layout));
-  tree["Lev/Levset.xdt"] = bytes;
+  tree[kActiveMarker] = bytes;
   return tree;
 }
 

@@ -95,7 +95,7 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
     std::vector<std::string> command = {LEVELSWAP_STRACE, "-o", log, "-e", "inject=" + inject};
     if (c.onMarker) {
       // The program opens the marker through the current folder's real path.
-      const auto marker = std::filesystem::canonical(game.Path()) / "Lev" / "Levset.xdt";
+      const auto marker = std::filesystem::canonical(game.Path()) / kActiveMarker;
       command.insert(command.end(), {"-P", marker.string()});
     }
     command.insert(command.end(), {LEVELSWAP_PROGRAM, c.argument});

@@ -87,7 +87,7 @@ Outcome ModelRun(const Tree& folder, const std::vector<std::string>& arguments) 
   // The set prompt can be asked neither in a dialog nor on a terminal.
   if (!wantedText) return {1, {}};
 
-  const auto marker = folder.find("Lev/Levset.xdt");
+  const auto marker = folder.find(kActiveMarker);
   if (marker == folder.end() || marker->second == kSubfolder) return {11, {}};
   const std::string& bytes = marker->second;
   const auto parked = ModelSetFolder(bytes.substr(0, bytes.find_first_of("\r\x1a")));
@@ -150,9 +150,9 @@ class Generator {
     if (kind == kEmptyFolder) return;
     const double roll = std::uniform_real_distribution(0.0, 1.0)(random_);
     if (roll < 0.88)
-      folder[name + "/Levset.xdt"] = MarkerBytes();
+      folder[name + "/" + kMarker] = MarkerBytes();
     else if (roll < 0.92)
-      folder[name + "/Levset.xdt"] = kSubfolder;
+      folder[name + "/" + kMarker] = kSubfolder;
     folder[name + "/Levels.txt"] = "levels #" + std::to_string(Between(0, 999999));
     if (Chance(0.3)) {
       folder[name + "/More"] = kSubfolder;
