@@ -103,7 +103,7 @@ TEST_F(FltkDialogs, EveryDialogIsAModalDialogThatTheWindowManagerOnlyMovesAndClo
   } cases[] = {
       {"the set prompt", {LEVELSWAP_PROGRAM}, {}, kPromptCaption, 0},
       // Set 5 is missing.
-      {"the failure message", {LEVELSWAP_PROGRAM}, {"type 5", "key Return"}, "levelswap", 11},
+      {"the failure message", {LEVELSWAP_PROGRAM}, {"type 5", "key Return"}, kProgramTitle, 11},
       {"the error report",
        {SHOW_ERROR_REPORT_PROGRAM, kReportTitle, "Exception EConvertError."},
        {},
@@ -199,7 +199,7 @@ TEST_F(FltkDialogs, FailureMessageTitledWithTheProgramIsClosedByEveryWay) {
     Do(prompt, "type 5");  // set 5 is missing
     Do(prompt, "key Return");
 
-    const std::string window = WaitForWindow("levelswap");
+    const std::string window = WaitForWindow(kProgramTitle);
     ASSERT_NE(window, "") << program.Output();
     const Geometry geometry = GeometryOf(window);
     ExpectCentredOnScreen(geometry);
