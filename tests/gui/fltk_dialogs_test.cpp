@@ -16,27 +16,12 @@
 
 #include "gui/fltk_layout.h"
 #include "gui/x_server.h"
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using namespace std::chrono_literals;
-using test_support::Do;
-using test_support::GameFolder;
-using test_support::Geometry;
-using test_support::GeometryOf;
-using test_support::Picture;
-using test_support::PictureOf;
-using test_support::PrivateXServer;
-using test_support::Program;
-using test_support::PromptLayout;
-using test_support::PropertyOf;
-using test_support::ShellOutput;
-using test_support::WaitForWindow;
-
-constexpr const char* kPromptTitle = "Brik level change";
 
 class FltkDialogs : public ::testing::Test {
  protected:
@@ -127,13 +112,13 @@ TEST_F(FltkDialogs, EveryDialogIsAModalDialogThatTheWindowManagerOnlyMovesAndClo
     const char* title;
     int exitCode;  // once Escape has closed it
   } cases[] = {
-      {"the set prompt", {LEVELSWAP_PROGRAM}, {}, kPromptTitle, 0},
+      {"the set prompt", {LEVELSWAP_PROGRAM}, {}, kPromptCaption, 0},
       // Set 5 is missing.
-      {"the failure message", {LEVELSWAP_PROGRAM}, {"type 5", "key Return"}, "levelswap", 11},
+      {"the failure message", {LEVELSWAP_PROGRAM}, {"type 5", "key Return"}, kProgramTitle, 11},
       {"the error report",
-       {SHOW_ERROR_REPORT_PROGRAM, "Application Error", "Exception EConvertError."},
+       {SHOW_ERROR_REPORT_PROGRAM, kReportTitle, "Exception EConvertError."},
        {},
-       "Application Error",
+       kReportTitle,
        0},
   };
   for (const auto& c : cases) {
@@ -141,7 +126,7 @@ TEST_F(FltkDialogs, EveryDialogIsAModalDialogThatTheWindowManagerOnlyMovesAndClo
     GameFolder game;
     Program program({c.arguments, game.Path()});
     if (!c.promptSteps.empty()) {
-      const std::string prompt = WaitForWindow(kPromptTitle);
+      const std::string prompt = WaitForWindow(kPromptCaption);
       ASSERT_NE(prompt, "") << program.Output();
       for (const auto& step : c.promptSteps) Do(prompt, step);
     }
@@ -156,7 +141,7 @@ TEST_F(FltkDialogs, EveryDialogIsAModalDialogThatTheWindowManagerOnlyMovesAndClo
 TEST_F(FltkDialogs, SetPromptIsAFixedSizeWindowCentredOnTheScreen) {
   GameFolder game;
   Program program({{LEVELSWAP_PROGRAM}, game.Path()});
-  const std::string window = WaitForWindow(kPromptTitle);
+  const std::string window = WaitForWindow(kPromptCaption);
   ASSERT_NE(window, "") << program.Output();
   const Geometry geometry = GeometryOf(window);
   ExpectCentredOnScreen(geometry);
@@ -194,7 +179,7 @@ TEST_F(FltkDialogs, SetPromptAnswersWithTheFieldOnOkAndWithTheInitialTextOtherwi
     SCOPED_TRACE(c.what);
     GameFolder game;
     Program program({{LEVELSWAP_PROGRAM}, game.Path()});
-    const std::string window = WaitForWindow(kPromptTitle);
+    const std::string window = WaitForWindow(kPromptCaption);
     ASSERT_NE(window, "") << program.Output();
     const PromptLayout layout(GeometryOf(window));
     const std::map<std::string, std::string> buttons = {
@@ -203,7 +188,7 @@ TEST_F(FltkDialogs, SetPromptAnswersWithTheFieldOnOkAndWithTheInitialTextOtherwi
     for (const auto& step : c.steps) Do(window, WithButtons(step, buttons));
     if (c.exitCode == 1) {
       // The empty text is no number: the error report comes up over the run.
-      const std::string report = WaitForWindow("Application Error");
+      const std::string report = WaitForWindow(kReportTitle);
       ASSERT_NE(report, "") << program.Output();
       Do(report, "key Return");
     }
@@ -219,13 +204,13 @@ TEST_F(FltkDialogs, FailureMessageTitledWithTheProgramIsClosedByEveryWay) {
     SCOPED_TRACE(closing);
     GameFolder game;
     Program program({{LEVELSWAP_PROGRAM}, game.Path()});
-    const std::string prompt = WaitForWindow(kPromptTitle);
+    const std::string prompt = WaitForWindow(kPromptCaption);
     ASSERT_NE(prompt, "") << program.Output();
     const PromptLayout promptLayout(GeometryOf(prompt));
     Do(prompt, "type 5");  // set 5 is missing
     Do(prompt, "key Return");
 
-    const std::string window = WaitForWindow("levelswap");
+    const std::string window = WaitForWindow(kProgramTitle);
     ASSERT_NE(window, "") << program.Output();
     const Geometry geometry = GeometryOf(window);
     ExpectCentredOnScreen(geometry);
@@ -245,11 +230,11 @@ TEST_F(FltkDialogs, ErrorReportBoxWrapsItsTextAndIsDismissedByEveryWay) {
   std::string secondLine;
   while (secondLine.size() < 900) secondLine += "a long message wrapped in the box ";
   const std::string text =
-      "Exception EConvertError in module levelswap at 00001234.\n" + secondLine + ".";
+      ExpectedReport("EConvertError", "levelswap", "00001234", secondLine + ".");
   for (const std::string closing : {"key Return", "key Escape", "key space", "close"}) {
     SCOPED_TRACE(closing);
-    Program program({{SHOW_ERROR_REPORT_PROGRAM, "Application Error", text}, "."});
-    const std::string window = WaitForWindow("Application Error");
+    Program program({{SHOW_ERROR_REPORT_PROGRAM, kReportTitle, text}, "."});
+    const std::string window = WaitForWindow(kReportTitle);
     ASSERT_NE(window, "") << program.Output();
     const Geometry geometry = GeometryOf(window);
     ExpectCentredOnScreen(geometry);
@@ -283,8 +268,8 @@ TEST_F(FltkDialogs, MessageTextsAreDrawnAsTheyAre) {
   const std::string text =
       "Exception EConvertError.\n"
       "'a@b c@d' is not a valid integer value: the longest line, drawn to its end.";
-  Program program({{SHOW_ERROR_REPORT_PROGRAM, "Application Error", text}, "."});
-  const std::string window = WaitForWindow("Application Error");
+  Program program({{SHOW_ERROR_REPORT_PROGRAM, kReportTitle, text}, "."});
+  const std::string window = WaitForWindow(kReportTitle);
   ASSERT_NE(window, "") << program.Output();
   // Drawn after it is mapped: looked at once two looks agree.
   int drawnTo = RightmostTextColumn(window), before = -2;
@@ -300,4 +285,4 @@ TEST_F(FltkDialogs, MessageTextsAreDrawnAsTheyAre) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

@@ -9,12 +9,8 @@
 #include "gui/x_server.h"
 #include "support/program_run.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using test_support::PrivateXServer;
-using test_support::Program;
-using test_support::WaitForWindow;
 
 TEST(FltkDialogModule, DisplayEndingUnderADialogLeavesThatCallAndEveryLaterOneWithDisplayLost) {
   for (const std::string dialog : {"prompt", "message"}) {
@@ -35,4 +31,4 @@ TEST(FltkDialogModule, DisplayEndingUnderADialogLeavesThatCallAndEveryLaterOneWi
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

@@ -15,19 +15,13 @@
 #include <vector>
 
 #include "gui/x_map_watch.h"
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/wine_build.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using namespace std::chrono_literals;
-using test_support::GameFolder;
-using test_support::Launch;
-using test_support::Program;
-using test_support::WineBuild;
-using test_support::XMapWatch;
 
 // Window styles the checks read, as Windows defines them.
 constexpr unsigned long kPopup = 0x80000000, kCaption = 0x00C00000, kSysMenu = 0x00080000,
@@ -36,9 +30,6 @@ constexpr unsigned long kPopup = 0x80000000, kCaption = 0x00C00000, kSysMenu = 0
 constexpr unsigned long kExDialogModalFrame = 0x1, kExContextHelp = 0x400, kExAppWindow = 0x40000;
 constexpr unsigned long kButtonTypeMask = 0xF, kDefPushButton = 0x1, kPushButton = 0x0;
 constexpr int kIdOk = 1, kIdCancel = 2;
-
-constexpr const char* kPromptTitle = "Brik level change";
-constexpr const char* kFailureText = "An error occured on renaming the files!";
 
 // Windows' MulDiv for the positive numbers of dialog-unit conversions.
 int MulDiv(int number, int numerator, int denominator) {
@@ -175,7 +166,7 @@ void ExpectDialogFrame(const Fact& window) {
 // Owned by the application window, which is up while the dialog is, at zero
 // size, for the program's one taskbar button.
 void ExpectApplicationWindowAsOwner(const Fact& owner) {
-  EXPECT_EQ(owner["text"], "Levelswap");
+  EXPECT_EQ(owner["text"], kProgramTitle);
   EXPECT_EQ(owner.Int("visible"), 1);
   EXPECT_EQ(owner.RectOf("rect").Width(), 0);
   EXPECT_EQ(owner.RectOf("rect").Height(), 0);
@@ -183,15 +174,15 @@ void ExpectApplicationWindowAsOwner(const Fact& owner) {
 
 TEST_F(Win32Dialogs, SetPromptShowsItsTextsRolesAndFocus) {
   StartLevelSwap();
-  const Report report = Drive({"wait", kPromptTitle, "describe"});
+  const Report report = Drive({"wait", kPromptCaption, "describe"});
 
-  EXPECT_EQ(report.One("window")["text"], kPromptTitle);
+  EXPECT_EQ(report.One("window")["text"], kPromptCaption);
   ExpectDialogFrame(report.One("window"));
   ExpectApplicationWindowAsOwner(report.One("owner"));
   ASSERT_EQ(report.All("control").size(), 4u);
-  EXPECT_EQ(report.ControlOfClass("Static")["text"], "Which level set do you want to play?");
+  EXPECT_EQ(report.ControlOfClass("Static")["text"], kPromptQuestion);
   const Fact field = report.ControlOfClass("Edit");
-  EXPECT_EQ(field["text"], "0");
+  EXPECT_EQ(field["text"], kPromptInitialText);
   EXPECT_EQ(report.Control(kIdOk)["text"], "OK");
   EXPECT_EQ(report.Control(kIdOk).Bits("style") & kButtonTypeMask, kDefPushButton);
   EXPECT_EQ(report.Control(kIdCancel)["text"], "Cancel");
@@ -205,7 +196,7 @@ TEST_F(Win32Dialogs, SetPromptShowsItsTextsRolesAndFocus) {
   EXPECT_EQ(report.One("field").Int("end"), 1);
   EXPECT_EQ(report.One("field").Int("limit"), 255);
 
-  Drive({"wait", kPromptTitle, "click", std::to_string(kIdCancel)});
+  Drive({"wait", kPromptCaption, "click", std::to_string(kIdCancel)});
   EXPECT_EQ(ExitCode(), 0);
 }
 
@@ -240,18 +231,18 @@ void ExpectSetPromptInDialogUnits(const Report& report) {
 
 TEST_F(Win32Dialogs, SetPromptIsLaidOutInDialogUnitsAndCentred) {
   StartLevelSwap();
-  const Report report = Drive({"wait", kPromptTitle, "describe", "units", "MS Sans Serif", "8"});
+  const Report report = Drive({"wait", kPromptCaption, "describe", "units", "MS Sans Serif", "8"});
   ExpectCentredOnScreen(report);
   ExpectSetPromptInDialogUnits(report);
 
-  Drive({"wait", kPromptTitle, "key", "ESCAPE"});
+  Drive({"wait", kPromptCaption, "key", "ESCAPE"});
   EXPECT_EQ(ExitCode(), 0);
 }
 
 TEST_F(Win32Dialogs, SetPromptFieldRefusesThe256thTypedCharacter) {
   StartLevelSwap();
   const Report report =
-      Drive({"wait", kPromptTitle, "type", std::string(300, '7'), "describe", "key", "ESCAPE"});
+      Drive({"wait", kPromptCaption, "type", std::string(300, '7'), "describe", "key", "ESCAPE"});
   EXPECT_EQ(report.ControlOfClass("Edit")["text"], std::string(255, '7'));
   EXPECT_EQ(ExitCode(), 0);
   EXPECT_EQ(game_.ActiveSet(), "0");
@@ -290,10 +281,10 @@ class SetPromptEnding : public DialogEnding {};
 
 TEST_P(SetPromptEnding, GivesTheFieldOnlyForOk) {
   StartLevelSwap();
-  const Report typed = Drive({"wait", kPromptTitle, "type", "2", "describe"});
+  const Report typed = Drive({"wait", kPromptCaption, "type", "2", "describe"});
   EXPECT_EQ(typed.ControlOfClass("Edit")["text"], "2");
 
-  EndAndExpect(kPromptTitle, 0);
+  EndAndExpect(kPromptCaption, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Answering 5, which has no folder, brings up the failure message.
 TEST_F(Win32Dialogs, FailureMessageShowsTheTextAboveOneOkButton) {
   StartLevelSwap();
-  Drive({"wait", kPromptTitle, "type", "5", "click", "1"});
-  const Report report = Drive({"wait", "Levelswap", "describe", "messagefont"});
+  Drive({"wait", kPromptCaption, "type", "5", "click", "1"});
+  const Report report = Drive({"wait", kProgramTitle, "describe", "messagefont"});
 
   const Fact window = report.One("window");
   ExpectDialogFrame(window);
@@ -346,7 +337,7 @@ TEST_F(Win32Dialogs, FailureMessageShowsTheTextAboveOneOkButton) {
   EXPECT_GE(textRect.left, 0);
   EXPECT_LE(textRect.right, clientWidth);
 
-  Drive({"wait", "Levelswap", "click", "1"});
+  Drive({"wait", kProgramTitle, "click", "1"});
   EXPECT_EQ(ExitCode(), 11);
   EXPECT_EQ(game_.ActiveSet(), "1");  // the parked set is back
 }
@@ -356,11 +347,12 @@ TEST_F(Win32Dialogs, FailureMessageShowsTheTextAboveOneOkButton) {
 // (The last hide and the process's end look alike from outside.)
 TEST_F(Win32Dialogs, ApplicationWindowIsHiddenBetweenTheDialogs) {
   StartLevelSwap();
-  Drive({"wait", kPromptTitle});
-  XMapWatch applicationWindow("Levelswap");
+  Drive({"wait", kPromptCaption});
+  XMapWatch applicationWindow(kProgramTitle);
   ASSERT_TRUE(applicationWindow.Found()) << "no X window of the application window";
 
-  Drive({"wait", kPromptTitle, "type", "5", "click", "1", "wait", "Levelswap", "key", "ESCAPE"});
+  Drive(
+      {"wait", kPromptCaption, "type", "5", "click", "1", "wait", kProgramTitle, "key", "ESCAPE"});
   EXPECT_EQ(applicationWindow.ChangesUntilDestroyed(20s), "unmap,map,unmap");
   EXPECT_EQ(ExitCode(), 11);
 }
@@ -405,21 +397,21 @@ TEST_F(Win32Dialogs, DialogsGrowAtTwiceTheDpi) {
   const TwiceTheDpi dpi(build_);
   StartLevelSwap();
   const Report prompt =
-      Drive({"wait", kPromptTitle, "dpi", "describe", "units", "MS Sans Serif", "8"});
+      Drive({"wait", kPromptCaption, "dpi", "describe", "units", "MS Sans Serif", "8"});
   EXPECT_EQ(prompt.One("dpi").Int("awareness"), 2);
   ExpectAboutTwice(prompt.One("units").Int("x"), at96.One("units").Int("x"), "unit x");
   ExpectAboutTwice(prompt.One("units").Int("y"), at96.One("units").Int("y"), "unit y");
   ExpectCentredOnScreen(prompt);
   ExpectSetPromptInDialogUnits(prompt);
 
-  Drive({"wait", kPromptTitle, "type", "5", "click", "1"});
-  const Report message = Drive({"wait", "Levelswap", "describe", "messagefont"});
+  Drive({"wait", kPromptCaption, "type", "5", "click", "1"});
+  const Report message = Drive({"wait", kProgramTitle, "describe", "messagefont"});
   const int fontHeight = message.One("messagefont").Int("height");
   ExpectAboutTwice(fontHeight, at96.One("messagefont").Int("height"), "message font");
   EXPECT_EQ(message.ControlOfClass("Static").RectOf("rect").Height(), fontHeight);
   ExpectCentredOnScreen(message);
 
-  Drive({"wait", "Levelswap", "click", "1"});
+  Drive({"wait", kProgramTitle, "click", "1"});
   EXPECT_EQ(ExitCode(), 11);
 }
 
@@ -428,8 +420,8 @@ class FailureMessageEnding : public DialogEnding {};
 // However the failure message is dismissed, the run then ends with 11.
 TEST_P(FailureMessageEnding, EndsTheRunWith11) {
   StartLevelSwap();
-  Drive({"wait", kPromptTitle, "type", "5", "key", "RETURN"});
-  EndAndExpect("Levelswap", 11);
+  Drive({"wait", kPromptCaption, "type", "5", "key", "RETURN"});
+  EndAndExpect(kProgramTitle, 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FailureMessageEnding,
@@ -443,4 +435,4 @@ INSTANTIATE_TEST_SUITE_P(Ways, FailureMessageEnding,
                          EndingName);
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

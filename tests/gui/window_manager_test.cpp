@@ -20,23 +20,14 @@
 
 #include "gui/fltk_layout.h"
 #include "gui/x_server.h"
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
+#include "support/shell.h"
 #include "support/wine_build.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using namespace std::chrono_literals;
-using test_support::GameFolder;
-using test_support::Geometry;
-using test_support::Launch;
-using test_support::Program;
-using test_support::PromptLayout;
-using test_support::ShellOutput;
-using test_support::WineBuild;
-
-constexpr const char* kPromptTitle = "Brik level change";
 
 struct Point {
   int x = 0, y = 0;
@@ -45,8 +36,6 @@ struct Point {
 // Controls by the names the steps use ("OK", "Cancel", "field"), at their
 // centres on the screen.
 using Places = std::map<std::string, Point>;
-
-using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 std::string Xdotool(const std::string& arguments) {
   return ShellOutput("xdotool " + arguments + " 2>/dev/null");
@@ -115,7 +104,7 @@ class WindowsBuild final : public Build {
     return {wine_.Command("LevelSwap.exe"), folder, environment_};
   }
 
-  std::string ProgramTitle() const override { return "Levelswap"; }
+  std::string ProgramTitle() const override { return kProgramTitle; }
 
   // The window's client area as X shows it, and the controls' places in it
   // as the driver reads them from Wine: where the person sees them, whatever
@@ -161,9 +150,9 @@ class LinuxBuild final : public Build {
   // From the layout in dialog units, which both dialogs are drawn in.
   Places ControlsOf(const std::string& title, const std::string& window) const override {
     const Geometry geometry = ScreenGeometryOf(window);
-    const PromptLayout layout(title == kPromptTitle ? geometry : promptGeometry_);
+    const PromptLayout layout(title == kPromptCaption ? geometry : promptGeometry_);
     const auto at = [&](Point p) { return Point{geometry.x + p.x, geometry.y + p.y}; };
-    if (title == kPromptTitle) {
+    if (title == kPromptCaption) {
       promptGeometry_ = geometry;
       return {{"OK", at({layout.X(63), layout.Y(48)})},
               {"Cancel", at({layout.X(117), layout.Y(48)})},
@@ -245,7 +234,7 @@ class UnderWindowManager : public ::testing::TestWithParam<Setting> {
     } else {
       // Over the whole field, as a person selects it before typing.
       Xdotool("key End shift+Home");
-      Xdotool("type --delay 50 '" + rest + "'");
+      Xdotool("type --delay 50 " + Quoted(rest));
     }
   }
 
@@ -264,9 +253,9 @@ class UnderWindowManager : public ::testing::TestWithParam<Setting> {
     GameFolder game;
     if (c.withoutSet0) std::filesystem::remove_all(game.Path() / "Lev0");
     Program levelSwap(build_->LevelSwap(game.Path()));
-    const std::string prompt = WaitForDialog(kPromptTitle);
+    const std::string prompt = WaitForDialog(kPromptCaption);
     ASSERT_NE(prompt, "") << levelSwap.Output();
-    const Places promptPlaces = build_->ControlsOf(kPromptTitle, prompt);
+    const Places promptPlaces = build_->ControlsOf(kPromptCaption, prompt);
     for (const auto& step : c.promptSteps) Do(step, prompt, promptPlaces);
     if (c.exitCode == 11) {
       const std::string message = WaitForDialog(build_->ProgramTitle());
@@ -332,4 +321,4 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_Intermittent, KeysUnderWindowManager,
                          ::testing::Values(Setting{"icewm", true}), SettingName);
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

@@ -23,12 +23,6 @@
 namespace levelswap::test_support {
 namespace {
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // The display number Xvfb writes to fd once it accepts clients. It writes
 // the number and its newline apart, and ends itself when the newline cannot
 // be written, so the pipe stays open until the newline is read.

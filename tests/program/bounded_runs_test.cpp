@@ -24,24 +24,10 @@
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
 
-using test_support::kFailureText;
-using test_support::kProgramTitle;
-using test_support::kPromptCaption;
-using test_support::kReportTitle;
-
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using test_support::CuttingDisplayProxy;
-using test_support::Do;
-using test_support::GameFolder;
-using test_support::Launch;
-using test_support::PrivateXServer;
-using test_support::Program;
-using test_support::TempFolder;
-using test_support::WaitForWindow;
 
 // bin/levelswap, and its dialog module in lib/levelswap as the package puts
 // it, missing, or a file that is no library.
@@ -60,18 +46,16 @@ class Installation : public TempFolder {
   std::string Program() const { return (Path() / "bin" / "levelswap").string(); }
 };
 
-fs::path Marker(const fs::path& game) { return game / "Lev" / "Levset.xdt"; }
-
 void MarkerIsAFifo(const fs::path& game) {
-  fs::remove(Marker(game));
-  ASSERT_EQ(mkfifo(Marker(game).c_str(), 0644), 0);
+  fs::remove(game / kActiveMarker);
+  ASSERT_EQ(mkfifo((game / kActiveMarker).c_str(), 0644), 0);
 }
 
 void MarkerIsASocket(const fs::path& game) {
-  fs::remove(Marker(game));
+  fs::remove(game / kActiveMarker);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  const std::string path = Marker(game).string();
+  const std::string path = (game / kActiveMarker).string();
   ASSERT_LT(path.size(), sizeof address.sun_path);
   path.copy(address.sun_path, path.size());
   const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -80,8 +64,8 @@ void MarkerIsASocket(const fs::path& game) {
 }
 
 void MarkerLinksToDevZero(const fs::path& game) {
-  fs::remove(Marker(game));
-  fs::create_symlink("/dev/zero", Marker(game));
+  fs::remove(game / kActiveMarker);
+  fs::create_symlink("/dev/zero", game / kActiveMarker);
 }
 
 // No display; the private X server, up for the whole run; the private X
@@ -153,9 +137,9 @@ struct Row {
   // Variables set for the program on top of the test's own.
   std::vector<std::pair<std::string, std::optional<std::string>>> environment = {};
   int exitCode;
-  const char* activeSet;       // "1": untouched
-  const char* said = nullptr;  // in what the program wrote, or nullptr
-  int clientWrites = 0;        // with Display::kCutByProxy
+  const char* activeSet;  // "1": untouched
+  std::string said = {};  // in what the program wrote, or "" for nothing
+  int clientWrites = 0;   // with Display::kCutByProxy
 };
 
 std::vector<std::string> CommandOf(const Row& row, const Installation& installation) {
@@ -188,7 +172,7 @@ void RunRow(const Row& row) {
   std::optional<CuttingDisplayProxy> proxy;
   if (row.display == Display::kCutByProxy) proxy.emplace(row.clientWrites);
   Launch launch{CommandOf(row, installation), game.Path(), {}, row.onTerminal};
-  if (row.display == Display::kNone) launch.environment = {{"DISPLAY", std::nullopt}};
+  if (row.display == Display::kNone) launch = WithoutDisplay(launch);
   if (proxy) launch.environment = {{"DISPLAY", proxy->Display()}};
   launch.environment.insert(launch.environment.end(), row.environment.begin(),
                             row.environment.end());
@@ -209,7 +193,7 @@ void RunRow(const Row& row) {
   }
   EXPECT_EQ(program.Wait(20s), row.exitCode) << program.Output();  // -1: still running
   EXPECT_EQ(game.ActiveSet(), row.activeSet);
-  if (row.said) {
+  if (!row.said.empty()) {
     EXPECT_NE(program.Output().find(row.said), std::string::npos) << program.Output();
   }
 }
@@ -311,7 +295,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .typed = blanks255 + "2\n0\n",
        .exitCode = 0,
        .activeSet = "0",
-       .said = "levelswap: an answer of more than 255 characters is not taken\r\n"},
+       .said = Said("an answer of more than 255 characters is not taken\r\n")},
       // The terminal waits for a person: a non-blocking one is no end of
       // input, and a read that fails is an error, not an answer.
       {.what = "a terminal left non-blocking is waited on",
@@ -334,8 +318,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .environment = {{"FONTCONFIG_FILE", noFonts}},
        .exitCode = 11,
        .activeSet = "1",
-       .said = "levelswap: An error occured on renaming the files!\n"
-               "levelswap: cannot rename Lev7 to Lev"},
+       .said = Said(kFailureText) + "\n" + Said("cannot rename Lev7 to Lev")},
       {.what = "no fonts, prompt on the terminal",
        .display = Display::kUp,
        .onTerminal = true,
@@ -384,7 +367,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .startedBy = kWithoutProc,
        .exitCode = 11,
        .activeSet = "1",
-       .said = "levelswap: An error occured on renaming the files!"},
+       .said = Said(kFailureText)},
       {.what = "no /proc, failure message in its window",
        .arguments = {"7"},
        .display = Display::kAnswered,
@@ -397,20 +380,19 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .startedBy = kWithoutProcUnderAnotherName,
        .exitCode = 11,
        .activeSet = "1",
-       .said = "levelswap: An error occured on renaming the files!\n"
-               "levelswap: cannot rename Lev7 to Lev"},
+       .said = Said(kFailureText) + "\n" + Said("cannot rename Lev7 to Lev")},
       {.what = "no /proc, started through PATH",
        .arguments = {"7"},
        .startedBy = kWithoutProcThroughPath,
        .exitCode = 11,
        .activeSet = "1",
-       .said = "levelswap: An error occured on renaming the files!"},
+       .said = Said(kFailureText)},
       {.what = "no /proc, error report",
        .arguments = {"abc"},
        .startedBy = kWithoutProc,
        .exitCode = 1,
        .activeSet = "1",
-       .said = "Exception EConvertError in module levelswap at "},
+       .said = ReportStart("EConvertError", "levelswap")},
   };
   // The display lost while it is being opened or soon after, at each of the
   // program's first writes to it: still the failure message's 11 (its text
@@ -462,14 +444,14 @@ TEST(BoundedRuns, HugeMarkersAreReadInLittleMemory) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     GameFolder game;
-    c.write(Marker(game.Path()));
-    Program program({{LEVELSWAP_PROGRAM, c.wanted}, game.Path(), {{"DISPLAY", std::nullopt}}});
+    c.write(game.Path() / kActiveMarker);
+    Program program(WithoutDisplay({{LEVELSWAP_PROGRAM, c.wanted}, game.Path()}));
     EXPECT_EQ(program.Wait(30s), c.exitCode) << program.Output();
     // The huge marker is not read back here: where it is tells enough.
-    EXPECT_TRUE(fs::exists(game.Path() / c.parkedAs / "Levset.xdt"));
+    EXPECT_TRUE(fs::exists(game.Path() / c.parkedAs / kMarker));
     EXPECT_LT(program.PeakMemoryKiB(), kMostKiB);
   }
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

@@ -15,28 +15,10 @@
 #include "support/temp_folder.h"
 #include "support/wine_build.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
 
-using test_support::kProgramTitle;
-using test_support::kReportTitle;
-
 namespace fs = std::filesystem;
-using test_support::Canonical;
-using test_support::Entry;
-using test_support::FormatLayout;
-using test_support::kLevelsFile;
-using test_support::Launch;
-using test_support::Layout;
-using test_support::LayoutOf;
-using test_support::ParseLayout;
-using test_support::Program;
-using test_support::ReadFile;
-using test_support::ReadTree;
-using test_support::TempFolder;
-using test_support::TreeOf;
-using test_support::WineBuild;
-using test_support::WriteTree;
 
 void MakeLayout(const fs::path& folder, const std::string& text) {
   WriteTree(folder, TreeOf(ParseLayout(text)));
@@ -132,7 +114,7 @@ int Run(const ProgramUnderTest& program, const Scenario& s, const fs::path& fold
   // error instead of in a dialog, so no scenario waits for a person. Wine
   // keeps the display: its desktop, shared by every later Wine program,
   // comes up with the first one and needs it.
-  if (!program.windows) launch.environment = {{"DISPLAY", std::nullopt}};
+  if (!program.windows) launch = WithoutDisplay(launch);
   Program running(launch);
   if (program.windows && s.showsDialog) {
     Program driver(
@@ -229,4 +211,4 @@ TEST(EndToEndPlaces, RootOfAWineDrive) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

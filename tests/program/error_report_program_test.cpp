@@ -21,19 +21,10 @@
 #include "support/temp_folder.h"
 #include "support/wine_build.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
 
-using test_support::kPromptCaption;
-using test_support::kReportTitle;
-
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using test_support::GameFolder;
-using test_support::Program;
-using test_support::RunShell;
-using test_support::TempFolder;
-using test_support::WineBuild;
 
 constexpr const char* kTitle = kReportTitle;
 
@@ -44,7 +35,7 @@ std::optional<std::string> ReportText(const std::string& output) {
   const auto title = output.find(titleLine);
   if (title == std::string::npos) return std::nullopt;
   std::string text = output.substr(title + titleLine.size());
-  if (const auto usage = text.find("\nlevelswap: usage: "); usage != std::string::npos) {
+  if (const auto usage = text.find("\n" + Said(kUsage)); usage != std::string::npos) {
     text.resize(usage + 1);
   }
   if (text.ends_with('\n')) text.pop_back();
@@ -62,7 +53,7 @@ std::uint32_t ShownAddress(const std::string& text) {
 // shown address of a PIE program is its offset, which addr2line expects.
 std::string OutermostFunction(const std::string& program, std::uint32_t address) {
   std::ostringstream command;
-  command << "addr2line -f -C -i -e '" << program << "' 0x" << std::hex << address;
+  command << "addr2line -f -C -i -e " << Quoted(program) << " 0x" << std::hex << address;
   std::istringstream lines(RunShell(command.str()).output);
   std::string function;
   for (std::string name, place; std::getline(lines, name) && std::getline(lines, place);) {
@@ -94,9 +85,9 @@ bool MapPlacesInFunction(const fs::path& map, const std::string& function, std::
 
 // Lev still holds set 1, byte for byte, and set 2 is still parked.
 bool UntouchedAfterTheRun(const GameFolder& game) {
-  std::ifstream marker(game.Path() / "Lev/Levset.xdt", std::ios::binary);
+  std::ifstream marker(game.Path() / kActiveMarker, std::ios::binary);
   const std::string line{std::istreambuf_iterator<char>(marker), {}};
-  return line == "1\r\n" && fs::exists(game.Path() / "Lev2/Levset.xdt");
+  return line == "1\r\n" && fs::exists(game.Path() / "Lev2" / kMarker);
 }
 
 const std::string kConversionReport = "'abc' is not a valid integer value.";
@@ -127,7 +118,7 @@ struct Finished {
 // Without a display, so that the report goes to standard error.
 Finished RunNative(const std::string& program, const std::string& argument,
                    const fs::path& folder) {
-  Program run({{program, argument}, folder, {{"DISPLAY", std::nullopt}}});
+  Program run(WithoutDisplay({{program, argument}, folder}));
   const int exitCode = run.Wait(60s);
   return {exitCode, run.Output()};
 }
@@ -138,9 +129,8 @@ TEST(LinuxErrorReport, ConversionErrorPointsIntoTheIntegerConversion) {
   EXPECT_EQ(run.exitCode, 1);
   const auto text = ReportText(run.output);
   ASSERT_TRUE(text) << run.output;
-  EXPECT_TRUE(std::regex_match(*text, std::regex("Exception EConvertError in module levelswap at "
-                                                 "[0-9A-F]{8}\\.\n" +
-                                                 kConversionReport)))
+  EXPECT_TRUE(std::regex_match(
+      *text, std::regex(ReportFirstLinePattern("EConvertError", "levelswap") + kConversionReport)))
       << *text;
   EXPECT_TRUE(UntouchedAfterTheRun(game));
   EXPECT_TRUE(OutermostFunction(LEVELSWAP_PROGRAM, ShownAddress(*text))
@@ -154,7 +144,7 @@ TEST(LinuxErrorReport, LongTextIsCutAt1023Characters) {
   const auto text = ReportText(run.output);
   ASSERT_TRUE(text) << run.output;
   EXPECT_EQ(text->size(), 1023u);
-  EXPECT_TRUE(text->starts_with("Exception EConvertError in module levelswap at ")) << *text;
+  EXPECT_TRUE(text->starts_with(ReportStart("EConvertError", "levelswap"))) << *text;
 }
 
 TEST(LinuxErrorReport, FaultsAreReportedWhereTheyHappened) {
@@ -165,9 +155,7 @@ TEST(LinuxErrorReport, FaultsAreReportedWhereTheyHappened) {
     EXPECT_EQ(run.exitCode, 1);
     const auto text = ReportText(run.output);
     ASSERT_TRUE(text) << run.output;
-    EXPECT_TRUE(
-        text->starts_with(std::string("Exception ") + c.kind + " in module fault_program at "))
-        << *text;
+    EXPECT_TRUE(text->starts_with(ReportStart(c.kind, "fault_program"))) << *text;
     EXPECT_NE(text->find(c.messageFragment), std::string::npos) << *text;
     if (c.function) {
       const std::string function = OutermostFunction(FAULT_PROGRAM, ShownAddress(*text));
@@ -233,9 +221,9 @@ TEST_F(WindowsErrorReport, ConversionErrorBoxClosesEveryWayWithExitCode1) {
     const BoxRun run = RunAndDismiss("LevelSwap.exe", "abc", game.Path(), how.commands);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_TRUE(run.text) << run.output;
-    EXPECT_TRUE(std::regex_match(*run.text, std::regex("Exception EConvertError in module "
-                                                       "LevelSwap.exe at [0-9A-F]{8}\\.\n" +
-                                                       kConversionReport)))
+    EXPECT_TRUE(std::regex_match(
+        *run.text,
+        std::regex(ReportFirstLinePattern("EConvertError", "LevelSwap.exe") + kConversionReport)))
         << *run.text;
     EXPECT_TRUE(MapPlacesInFunction(build_.folder / "LevelSwap.map", "levelswap::IntegerFromText(",
                                     ShownAddress(*run.text)));
@@ -258,9 +246,9 @@ TEST_F(WindowsErrorReport, EmptyPromptAnswerIsReportedWithAnEmptyQuote) {
   EXPECT_EQ(run.Wait(30s), 1);
   const auto text = ReportText(read.Output());
   ASSERT_TRUE(text) << read.Output();
-  EXPECT_TRUE(std::regex_match(*text, std::regex("Exception EConvertError in module LevelSwap.exe "
-                                                 "at [0-9A-F]{8}\\.\n'' is not a valid "
-                                                 "integer value\\.")))
+  EXPECT_TRUE(
+      std::regex_match(*text, std::regex(ReportFirstLinePattern("EConvertError", "LevelSwap.exe") +
+                                         "'' is not a valid integer value\\.")))
       << *text;
   EXPECT_TRUE(UntouchedAfterTheRun(game));
 }
@@ -271,7 +259,7 @@ TEST_F(WindowsErrorReport, LongTextIsCutAt1023Characters) {
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_TRUE(run.text) << run.output;
   EXPECT_EQ(run.text->size(), 1023u);
-  EXPECT_TRUE(run.text->starts_with("Exception EConvertError in module LevelSwap.exe at "));
+  EXPECT_TRUE(run.text->starts_with(ReportStart("EConvertError", "LevelSwap.exe")));
 }
 
 TEST_F(WindowsErrorReport, FaultsAreReportedByKind) {
@@ -281,9 +269,7 @@ TEST_F(WindowsErrorReport, FaultsAreReportedByKind) {
     const BoxRun run = RunAndDismiss("fault_program.exe", c.fault, folder.Path(), kClickOk);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_TRUE(run.text) << run.output;
-    EXPECT_TRUE(run.text->starts_with(std::string("Exception ") + c.kind +
-                                      " in module fault_program.exe at "))
-        << *run.text;
+    EXPECT_TRUE(run.text->starts_with(ReportStart(c.kind, "fault_program.exe"))) << *run.text;
     EXPECT_NE(run.text->find(c.messageFragment), std::string::npos) << *run.text;
   }
 }
@@ -311,12 +297,12 @@ TEST_F(WindowsErrorReport, ErrorRaisedInADialogHandlerIsReportedWithExitCode1) {
     EXPECT_EQ(run.Wait(readCode == 0 ? 30s : 0ms), 1) << run.Output();
     const auto text = ReportText(read.Output());
     ASSERT_TRUE(text) << read.Output() << run.Output();
-    EXPECT_TRUE(std::regex_match(*text, std::regex("Exception Exception in module "
-                                                   "throwing_dialog\\.exe at [0-9A-F]{8}\\.\n" +
-                                                   std::string(c.message))))
+    EXPECT_TRUE(std::regex_match(
+        *text, std::regex(ReportFirstLinePattern("Exception", "throwing_dialog.exe") +
+                          std::string(c.message))))
         << *text;
   }
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

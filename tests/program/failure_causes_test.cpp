@@ -6,25 +6,20 @@
 
 #include <string>
 
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
 
-using test_support::GameFolder;
-using test_support::ParseLayout;
-using test_support::Program;
-using test_support::ReadTree;
-using test_support::Tree;
-using test_support::TreeOf;
-
-constexpr const char* kFailure = "levelswap: An error occured on renaming the files!\n";
-constexpr const char* kReport = "Application Error\nException EConvertError in module levelswap";
+const std::string kFailure = Said(kFailureText) + "\n";
+const std::string kReport =
+    std::string(kReportTitle) + "\n" + ReportStart("EConvertError", "levelswap");
 
 Tree WithMarkerBytes(const char* layout, const std::string& bytes) {
   Tree tree = TreeOf(ParseLayout(layout));
-  tree["Lev/Levset.xdt"] = bytes;
+  tree[kActiveMarker] = bytes;
   return tree;
 }
 
@@ -34,62 +29,63 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
     Tree game;
     const char* wanted;
     int exitCode;
-    const char* fixedText;  // what the program always wrote for such a run
+    std::string fixedText;  // what the program always wrote for such a run
     std::string cause;      // the line after it
   } cases[] = {
       {"no Lev", TreeOf(ParseLayout("Lev2:2")), "2", 11, kFailure,
-       "levelswap: Lev/Levset.xdt: cannot open: No such file or directory (run levelswap in the "
-       "game's folder)\n"},
+       Said("Lev/Levset.xdt: cannot open: No such file or directory (run levelswap in the "
+            "game's folder)\n")},
       {"no marker", TreeOf(ParseLayout("Lev:- Lev2:2")), "2", 11, kFailure,
-       "levelswap: Lev/Levset.xdt: cannot open: No such file or directory (run levelswap in the "
-       "game's folder)\n"},
+       Said("Lev/Levset.xdt: cannot open: No such file or directory (run levelswap in the "
+            "game's folder)\n")},
       {"marker ending in LF only", WithMarkerBytes("Lev:1 Lev2:2", "4\n"), "2", 11, kFailure,
-       "levelswap: Lev/Levset.xdt: its first line \"4\\n\" is not a set number (it ends in a line "
-       "feed alone: write markers with CR LF, e.g. printf '4\\r\\n')\n"},
+       Said("Lev/Levset.xdt: its first line \"4\\n\" is not a set number (it ends in a line "
+            "feed alone: write markers with CR LF, e.g. printf '4\\r\\n')\n")},
       // However long the line, and wherever the line feed stands in it.
       {"marker ending in LF only after 300 blanks",
        WithMarkerBytes("Lev:1 Lev2:2", std::string(300, ' ') + "4\n"), "2", 11, kFailure,
-       "levelswap: Lev/Levset.xdt: its first line \"" + std::string(40, ' ') +
-           "...\" is not a set number (it ends in a line feed alone: write markers with CR LF, "
-           "e.g. printf '4\\r\\n')\n"},
+       Said("Lev/Levset.xdt: its first line \"" + std::string(40, ' ') +
+            "...\" is not a set number (it ends in a line feed alone: write markers with CR LF, "
+            "e.g. printf '4\\r\\n')\n")},
       {"marker of two lines with an LF end", WithMarkerBytes("Lev:1 Lev2:2", "4\nabc"), "2", 11,
        kFailure,
-       "levelswap: Lev/Levset.xdt: its first line \"4\\nabc\" is not a set number (it ends in "
-       "a line feed alone: write markers with CR LF, e.g. printf '4\\r\\n')\n"},
+       Said("Lev/Levset.xdt: its first line \"4\\nabc\" is not a set number (it ends in "
+            "a line feed alone: write markers with CR LF, e.g. printf '4\\r\\n')\n")},
       {"marker not a number", WithMarkerBytes("Lev:1 Lev2:2", "four\x01\r\n"), "2", 11, kFailure,
-       "levelswap: Lev/Levset.xdt: its first line \"four\\x01\" is not a set number\n"},
+       Said("Lev/Levset.xdt: its first line \"four\\x01\" is not a set number\n")},
       // What a terminal would not show is named or escaped.
       {"marker starting with a byte-order mark",
        WithMarkerBytes("Lev:1 Lev2:2",
                        "\xEF\xBB\xBF"
                        "1\r\n"),
        "2", 11, kFailure,
-       "levelswap: Lev/Levset.xdt: its first line \"\\xef\\xbb\\xbf1\" is not a set number (it "
-       "starts with a UTF-8 byte-order mark, which editors do not show: save the marker without "
-       "one)\n"},
+       Said("Lev/Levset.xdt: its first line \"\\xef\\xbb\\xbf1\" is not a set number (it "
+            "starts with a UTF-8 byte-order mark, which editors do not show: save the marker "
+            "without "
+            "one)\n")},
       {"marker with a byte-order mark and LF only",
        WithMarkerBytes("Lev:1 Lev2:2",
                        "\xEF\xBB\xBF"
                        "1\n"),
        "2", 11, kFailure,
-       "levelswap: Lev/Levset.xdt: its first line \"\\xef\\xbb\\xbf1\\n\" is not a set number (it "
-       "starts with a UTF-8 byte-order mark, which editors do not show: save the marker without "
-       "one; it ends in a line feed alone: write markers with CR LF, e.g. printf '4\\r\\n')\n"},
+       Said("Lev/Levset.xdt: its first line \"\\xef\\xbb\\xbf1\\n\" is not a set number (it "
+            "starts with a UTF-8 byte-order mark, which editors do not show: save the marker "
+            "without "
+            "one; it ends in a line feed alone: write markers with CR LF, e.g. printf "
+            "'4\\r\\n')\n")},
       {"marker with a Latin-1 letter", WithMarkerBytes("Lev:1 Lev2:2", "4\xE9\x7F\r\n"), "2", 11,
-       kFailure, "levelswap: Lev/Levset.xdt: its first line \"4\\xe9\\x7f\" is not a set number\n"},
+       kFailure, Said("Lev/Levset.xdt: its first line \"4\\xe9\\x7f\" is not a set number\n")},
       {"wanted set missing", TreeOf(ParseLayout("Lev:1 Lev2:2")), "7", 11, kFailure,
-       "levelswap: cannot rename Lev7 to Lev: No such file or directory\n"},
+       Said("cannot rename Lev7 to Lev: No such file or directory\n")},
       {"parking name in use", TreeOf(ParseLayout("Lev:1 Lev1=file Lev2:2")), "2", 11, kFailure,
-       "levelswap: cannot rename Lev to Lev1: File exists\n"},
+       Said("cannot rename Lev to Lev1: File exists\n")},
       {"wanted set not a number", TreeOf(ParseLayout("Lev:1 Lev2:2")), "2a", 1, kReport,
-       "'2a' is not a valid integer value.\nlevelswap: usage: levelswap [SET], where SET is "
-       "the number of the level set to make active (0 to 255; without it the program asks); see "
-       "man levelswap\n"},
+       "'2a' is not a valid integer value.\n" + Said(kUsage) + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const GameFolder game(c.game);
-    Program program({{LEVELSWAP_PROGRAM, c.wanted}, game.Path(), {{"DISPLAY", std::nullopt}}});
+    Program program(WithoutDisplay({{LEVELSWAP_PROGRAM, c.wanted}, game.Path()}));
     EXPECT_EQ(program.Wait(), c.exitCode);
     const std::string& said = program.Output();
     const auto fixedAt = said.find(c.fixedText);
@@ -102,4 +98,4 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

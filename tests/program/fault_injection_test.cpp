@@ -12,22 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using test_support::GameFolder;
-using test_support::kGameFolder;
-using test_support::kSubfolder;
-using test_support::Program;
-using test_support::ReadFile;
-using test_support::ReadTree;
-using test_support::Renamed;
-using test_support::TempFolder;
-using test_support::Tree;
 
 const std::map<std::string, std::string> kNothingRenamed = {};
 const std::map<std::string, std::string> kSwitchedTo2 = {{"Lev1", "Lev"}, {"Lev", "Lev2"}};
@@ -57,25 +48,25 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
     const char* argument;
     int exitCode;
     std::map<std::string, std::string> renamed;  // new name -> old name
-    const char* says;                            // what the failed run says, among other things
+    std::string says;                            // what the failed run says, among other things
     Tree extra = {};                             // entries beside the game folder's
   } cases[] = {
       {"openat", "error=EACCES", true, "2", 11, kNothingRenamed,
-       "levelswap: Lev/Levset.xdt: cannot open: Permission denied\n"},
+       Said("Lev/Levset.xdt: cannot open: Permission denied\n")},
       {"read", "error=EIO:when=1", true, "2", 11, kNothingRenamed,
-       "levelswap: Lev/Levset.xdt: cannot read: Input/output error\n"},
+       Said("Lev/Levset.xdt: cannot read: Input/output error\n")},
       {"close", "error=EIO", true, "2", 11, kNothingRenamed,
-       "levelswap: Lev/Levset.xdt: cannot close: Input/output error\n"},
+       Said("Lev/Levset.xdt: cannot close: Input/output error\n")},
       // An interrupted read is tried again.
       {"read", "error=EINTR:when=1", true, "2", 0, kSwitchedTo2, ""},
       {"renameat2", "error=EACCES:when=1", false, "2", 11, kNothingRenamed,  // parking
-       "levelswap: cannot rename Lev to Lev1: Permission denied\n"},
+       Said("cannot rename Lev to Lev1: Permission denied\n")},
       // Activating fails: the parked set goes back.
       {"renameat2", "error=EXDEV:when=2", false, "2", 11, kNothingRenamed,
-       "levelswap: cannot rename Lev2 to Lev: Invalid cross-device link\n"},
+       Said("cannot rename Lev2 to Lev: Invalid cross-device link\n")},
       // Putting back fails too: the parked set stays parked, and nothing is lost.
       {"renameat2", "error=EACCES:when=3", false, "5", 11, kLeftParked,
-       "levelswap: cannot rename Lev5 to Lev: No such file or directory\n"},
+       Said("cannot rename Lev5 to Lev: No such file or directory\n")},
       {"renameat2", "error=EACCES:when=2", false, "x", 1, kLeftParked,
        "'x' is not a valid integer value.\n"},
       // Without RENAME_NOREPLACE the check before a plain rename must still
@@ -89,7 +80,7 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
        "2",
        11,
        kNothingRenamed,
-       "levelswap: cannot rename Lev to Lev1: File exists\n",
+       Said("cannot rename Lev to Lev1: File exists\n"),
        {{"Lev1", kSubfolder}}},
   };
   for (const auto& c : cases) {
@@ -104,15 +95,14 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
     std::vector<std::string> command = {LEVELSWAP_STRACE, "-o", log, "-e", "inject=" + inject};
     if (c.onMarker) {
       // The program opens the marker through the current folder's real path.
-      const auto marker = std::filesystem::canonical(game.Path()) / "Lev" / "Levset.xdt";
+      const auto marker = std::filesystem::canonical(game.Path()) / kActiveMarker;
       command.insert(command.end(), {"-P", marker.string()});
     }
     command.insert(command.end(), {LEVELSWAP_PROGRAM, c.argument});
-    Program program({command,
-                     game.Path(),
-                     {{"DISPLAY", std::nullopt},
-                      // The sanitized build's leak check cannot run under a tracer.
-                      {"ASAN_OPTIONS", "detect_leaks=0"}}});
+    Program program(WithoutDisplay({command,
+                                    game.Path(),
+                                    // The sanitized build's leak check cannot run under a tracer.
+                                    {{"ASAN_OPTIONS", "detect_leaks=0"}}}));
     EXPECT_EQ(program.Wait(), c.exitCode) << program.Output();
     EXPECT_TRUE(Injected(ReadFile(log), c.call)) << ReadFile(log);
     if (c.exitCode == 0) {
@@ -125,4 +115,4 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

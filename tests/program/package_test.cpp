@@ -26,32 +26,15 @@
 #include "support/temp_folder.h"
 #include "support/wine_build.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
 
-using test_support::kFailureText;
-using test_support::kProgramTitle;
-using test_support::kPromptCaption;
-
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using test_support::ActiveSetIn;
-using test_support::Do;
-using test_support::PrivateXServer;
-using test_support::Program;
-using test_support::ReadFile;
-using test_support::RunShell;
-using test_support::ShellRun;
-using test_support::TempFolder;
-using test_support::WaitForWindow;
-using test_support::WineBuild;
 
 constexpr const char* kVersion = LEVELSWAP_VERSION;
 
 // Standard output and error together.
 ShellRun Shell(const std::string& command) { return RunShell(command + " 2>&1"); }
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // A file of the repository, which holds the sample game in sample/game.
 fs::path SourceFile(const std::string& relative) {
@@ -266,9 +249,8 @@ TEST_F(DebPackage, InstalledProgramSwitchesTheSampleGame) {
   SampleGame game;
   for (const auto& run : runs) {
     SCOPED_TRACE(run.argument);
-    Program program({{Installed("usr/bin/levelswap").string(), run.argument},
-                     game.Game(),
-                     {{"DISPLAY", std::nullopt}}});
+    Program program(
+        WithoutDisplay({{Installed("usr/bin/levelswap").string(), run.argument}, game.Game()}));
     EXPECT_EQ(program.Wait(), run.exitCode) << program.Output();
     EXPECT_EQ(game.ActiveSet(), run.activeSet);
     EXPECT_NE(program.Output().find(run.output), std::string::npos) << program.Output();
@@ -558,4 +540,4 @@ TEST(Icon, CommittedFileHoldsEverySizeInFullColourWithTransparency) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

@@ -13,19 +13,8 @@
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using test_support::kReportTitle;
-
-using test_support::GameFolder;
-using test_support::Launch;
-using test_support::ParseLayout;
-using test_support::Program;
-using test_support::ReadTree;
-using test_support::TempFolder;
-using test_support::Tree;
-using test_support::TreeOf;
 
 // No X server listens there: the socket folder has no entry of that number.
 constexpr const char* kMissingDisplay = ":4711";
@@ -51,35 +40,32 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
     const char* typed;
     int exitCode;
     const char* activeSet;  // nullptr: the switch run's concern, not the prompt's
-    const char* shown;
+    std::string shown;
   } cases[] = {
-      {"a typed line is the answer", nullptr, "2\n", 0, "2",
-       "Which level set do you want to play? [0] "},
-      {"the end of input cancels", nullptr, "\x04", 0, "0", "[0] "},
-      {"a display that cannot be opened", kMissingDisplay, "2\n", 0, "2", "[0] "},
-      {"the failure message is written", nullptr, "5\n", 11, "1",
-       "levelswap: An error occured on renaming the files!\r\n"},
+      {"a typed line is the answer", nullptr, "2\n", 0, "2", kTerminalPrompt},
+      {"the end of input cancels", nullptr, "\x04", 0, "0", kTerminalPrompt},
+      {"a display that cannot be opened", kMissingDisplay, "2\n", 0, "2", kTerminalPrompt},
+      {"the failure message is written", nullptr, "5\n", 11, "1", Said(kFailureText) + "\r\n"},
       // Enter alone takes the initial text shown in brackets, as OK on the
       // untouched field does; blanks are typed text.
-      {"an empty line answers the initial text", nullptr, "\n", 0, "0", "[0] "},
+      {"an empty line answers the initial text", nullptr, "\n", 0, "0", kTerminalPrompt},
       // An answer that is no set number is explained in one line and the
       // question asked again; blanks are typed text.
       {"a typo is explained and asked again", nullptr, "abc\n2\n", 0, "2",
-       "levelswap: 'abc' is not a set number (0 to 255, or $hex)\r\n"
-       "Which level set do you want to play? [0] "},
+       Said("'abc' is not a set number (0 to 255, or $hex)\r\n") + kTerminalPrompt},
       {"a blank is no number", nullptr, " \n2\n", 0, "2",
-       "levelswap: ' ' is not a set number (0 to 255, or $hex)\r\n"},
+       Said("' ' is not a set number (0 to 255, or $hex)\r\n")},
       {"nor is a trailing blank", nullptr, "2 \n$2 \n$2\n", 0, "2",
-       "levelswap: '$2 ' is not a set number (0 to 255, or $hex)\r\n"},
+       Said("'$2 ' is not a set number (0 to 255, or $hex)\r\n")},
       {"the end of input after a typo cancels", nullptr, "x\n\x04", 0, "0", "'x' is not"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     GameFolder game;
-    Launch launch{{LEVELSWAP_PROGRAM}, game.Path(), {{"DISPLAY", std::nullopt}}, true};
+    Launch launch = WithoutDisplay({{LEVELSWAP_PROGRAM}, game.Path(), {}, true});
     if (c.display) launch.environment = {{"DISPLAY", c.display}};
     Program program(launch);
-    ASSERT_TRUE(program.WaitForOutput("[0] ")) << program.Output();
+    ASSERT_TRUE(program.WaitForOutput(kTerminalPrompt)) << program.Output();
     program.Type(c.typed);
     EXPECT_EQ(program.Wait(), c.exitCode);
     if (c.activeSet) {
@@ -103,29 +89,14 @@ Program RunIn(const std::filesystem::path& folder, const std::vector<std::string
 // The options a Linux user tries first: answered on standard output alone
 // and with 0, in a game folder or anywhere else, which stays as it was.
 TEST(ProgramWithoutDialogs, InformationOptionsAnswerOnStandardOutputAndTouchNothing) {
-  const std::string help =
-      "Usage: levelswap [OPTION]... [SET]\n"
-      "Make level set SET the game's active one (Lev) by renaming its folders.\n"
-      "\n"
-      "SET is a number, 0 to 255 or $hex; without it, levelswap asks for one.\n"
-      "The game's folder is the current folder.\n"
-      "\n"
-      "Options:\n"
-      "  -h, --help     display this help and exit\n"
-      "      --version  output version information and exit\n"
-      "      --         end the options; what follows is SET\n"
-      "\n"
-      "Exit status:\n"
-      "   0  the wanted set is now Lev, or an option was answered\n"
-      "  11  reading Lev/Levset.xdt or a rename failed; the folders are as before\n"
-      "   1  an unknown option, a SET that is no number, or another error\n"
-      "\n"
-      "Full documentation: man levelswap\n";
+  const std::string help = kHelp;
   const struct {
     std::vector<std::string> arguments;
     std::string printed;
   } cases[] = {
-      {{"--help"}, help},      {{"-h"}, help}, {{"--version"}, "levelswap " LEVELSWAP_VERSION "\n"},
+      {{"--help"}, help},
+      {{"-h"}, help},
+      {{"--version"}, VersionText(LEVELSWAP_VERSION)},
       {{"--help", "2"}, help},  // only the first argument counts
       {{"", "-h"}, help},       // empty arguments are passed over
   };
@@ -168,8 +139,7 @@ TEST(ProgramWithoutDialogs, UnknownOptionsAreRefusedBeforeAnythingIsTouched) {
       const Tree before = ReadTree(folder);
       Program program = RunIn(folder, {option, "2"}, false);
       EXPECT_EQ(program.Wait(), 1) << folder;
-      EXPECT_EQ(program.Output(), "levelswap: unrecognized option '" + std::string(option) +
-                                      "'\nTry 'levelswap --help' for more information.\n")
+      EXPECT_EQ(program.Output(), OptionRefusal(option))
           << folder;
       EXPECT_EQ(ReadTree(folder), before);
     }
@@ -185,7 +155,7 @@ TEST(ProgramWithoutDialogs, AnswersThatCannotBeWrittenFail) {
     Program program({{"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh", LEVELSWAP_PROGRAM, option},
                      elsewhere.Path()});
     EXPECT_EQ(program.Wait(), 1);
-    EXPECT_EQ(program.Output(), "levelswap: write error: No space left on device\n");
+    EXPECT_EQ(program.Output(), Said("write error: No space left on device\n"));
   }
 }
 
@@ -243,7 +213,7 @@ TEST(ProgramWithoutDialogs, CannotAskWithoutDisplayAndTerminal) {
       std::filesystem::create_directories(installation.Path() / c.moduleFolder);
       std::filesystem::copy(LEVELSWAP_DIALOG_MODULE, installation.Path() / c.moduleFolder);
     }
-    Launch launch{{(bin / "levelswap").string()}, game.Path(), {{"DISPLAY", std::nullopt}}};
+    Launch launch = WithoutDisplay({{(bin / "levelswap").string()}, game.Path()});
     if (c.display) launch.environment = {{"DISPLAY", c.display}};
     Program program(launch);
     EXPECT_EQ(program.Wait(), 1);
@@ -254,4 +224,4 @@ TEST(ProgramWithoutDialogs, CannotAskWithoutDisplayAndTerminal) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

@@ -28,22 +28,10 @@
 #include "support/temp_folder.h"
 #include "support/wine_build.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
 
-using test_support::kFailureText;
-using test_support::kReportTitle;
-
 namespace fs = std::filesystem;
-using test_support::kSubfolder;
-using test_support::Launch;
-using test_support::Program;
-using test_support::ReadTree;
-using test_support::Renamed;
-using test_support::TempFolder;
-using test_support::Tree;
-using test_support::WineBuild;
-using test_support::WriteTree;
 
 // ---------------------------------------------------------------------------
 // The model.
@@ -102,7 +90,7 @@ Outcome ModelRun(const Tree& folder, const std::vector<std::string>& arguments) 
   // The set prompt can be asked neither in a dialog nor on a terminal.
   if (!wantedText) return {1, {}};
 
-  const auto marker = folder.find("Lev/Levset.xdt");
+  const auto marker = folder.find(kActiveMarker);
   if (marker == folder.end() || marker->second == kSubfolder) return {11, {}};
   const std::string& bytes = marker->second;
   const auto parked = ModelSetFolder(bytes.substr(0, bytes.find_first_of("\r\x1a")));
@@ -179,9 +167,9 @@ class Generator {
     if (kind == kEmptyFolder) return;
     const double roll = std::uniform_real_distribution(0.0, 1.0)(random_);
     if (roll < 0.88)
-      folder[name + "/Levset.xdt"] = MarkerBytes();
+      folder[name + "/" + kMarker] = MarkerBytes();
     else if (roll < 0.92)
-      folder[name + "/Levset.xdt"] = kSubfolder;
+      folder[name + "/" + kMarker] = kSubfolder;
     folder[name + "/Levels.txt"] = "levels #" + std::to_string(Between(0, 999999));
     if (Chance(0.3)) {
       folder[name + "/More"] = kSubfolder;
@@ -314,7 +302,7 @@ std::uint32_t FromEnvironment(const char* name, std::uint32_t otherwise) {
 bool RunAndCheck(const std::vector<std::string>& command, const fs::path& root,
                  const std::vector<std::string>& arguments, const Outcome& expected) {
   const Tree before = ReadTree(root);
-  Launch launch{command, root, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}};
+  Launch launch = WithoutDisplay({command, root});
   launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
   Program program(launch);
   const int exitCode = program.Wait(std::chrono::seconds(60));
@@ -382,4 +370,4 @@ TEST(RandomFolders, WindowsProgramFollowsTheModelWhereItSucceeds) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

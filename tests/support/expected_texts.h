@@ -3,14 +3,89 @@
 // in the program fails a test instead of passing with it.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace levelswap::test_support {
 
 inline constexpr char kPromptCaption[] = "Brik level change";
 inline constexpr char kPromptQuestion[] = "Which level set do you want to play?";
+inline constexpr char kPromptInitialText[] = "0";
 inline constexpr char kFailureText[] = "An error occured on renaming the files!";
 inline constexpr char kReportTitle[] = "Application Error";
 // The application title of a program file named levelswap or LevelSwap.exe:
 // the failure message's title and the taskbar button's label.
 inline constexpr char kProgramTitle[] = "Levelswap";
+
+// The Linux program's set prompt on a terminal: the question, then the
+// initial text in brackets, which Enter alone takes.
+inline const std::string kTerminalPrompt =
+    std::string(kPromptQuestion) + " [" + kPromptInitialText + "] ";
+
+// The uncaught-error report's text up to the shown address, for an error of
+// that kind raised in that module (the program file's name).
+inline std::string ReportStart(std::string_view kind, std::string_view module) {
+  return "Exception " + std::string(kind) + " in module " + std::string(module) + " at ";
+}
+
+// The whole report text: the shown address as eight hexadecimal digits, and
+// the error's message with its end mark on the line below.
+inline std::string ExpectedReport(std::string_view kind, std::string_view module,
+                                  std::string_view address, std::string_view message) {
+  return ReportStart(kind, module) + std::string(address) + ".\n" + std::string(message);
+}
+
+// A regular expression for the report's first line, any shown address.
+inline std::string ReportFirstLinePattern(std::string_view kind, std::string_view module) {
+  std::string escapedModule;
+  for (const char c : module) {
+    if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos)
+      escapedModule += '\\';
+    escapedModule += c;
+  }
+  return ReportStart(kind, escapedModule) + "[0-9A-F]{8}\\.\n";
+}
+
+// The Linux program's own lines on standard error or its terminal: each
+// starts with its name, as other command-line tools write theirs.
+inline std::string Said(std::string_view message) { return "levelswap: " + std::string(message); }
+
+// How the Linux program is used, in one line, as it follows the report of a
+// wanted set that is not a number.
+inline constexpr char kUsage[] =
+    "usage: levelswap [SET], where SET is the number of the level set to make active (0 to 255; "
+    "without it the program asks); see man levelswap";
+
+// What --help prints.
+inline constexpr char kHelp[] =
+    "Usage: levelswap [OPTION]... [SET]\n"
+    "Make level set SET the game's active one (Lev) by renaming its folders.\n"
+    "\n"
+    "SET is a number, 0 to 255 or $hex; without it, levelswap asks for one.\n"
+    "The game's folder is the current folder.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "      --         end the options; what follows is SET\n"
+    "\n"
+    "Exit status:\n"
+    "   0  the wanted set is now Lev, or an option was answered\n"
+    "  11  reading Lev/Levset.xdt or a rename failed; the folders are as before\n"
+    "   1  an unknown option, a SET that is no number, or another error\n"
+    "\n"
+    "Full documentation: man levelswap\n";
+
+// How the Linux program refuses an argument that looks like an option it
+// does not have.
+inline std::string OptionRefusal(std::string_view option) {
+  return Said("unrecognized option '" + std::string(option) + "'\n") +
+         "Try 'levelswap --help' for more information.\n";
+}
+
+// What --version prints for the project's version.
+inline std::string VersionText(std::string_view version) {
+  return "levelswap " + std::string(version) + "\n";
+}
 
 }  // namespace levelswap::test_support

@@ -22,6 +22,11 @@
 
 namespace levelswap::test_support {
 
+// The file in each set folder whose first line is the set's number, and the
+// active set's, by its path below the game folder (a Tree's key too).
+inline constexpr char kMarker[] = "Levset.xdt";
+inline const std::string kActiveMarker = std::string("Lev/") + kMarker;
+
 // --- Trees ---------------------------------------------------------------
 
 using Tree = std::map<std::string, std::string>;
@@ -127,7 +132,7 @@ inline Tree TreeOf(const Layout& layout) {
     }
     tree[name] = kSubfolder;
     tree[name + "/" + kLevelsFile] = "levels of " + name;
-    if (entry.kind == Entry::kFolder) tree[name + "/Levset.xdt"] = entry.markerLine + "\r\n";
+    if (entry.kind == Entry::kFolder) tree[name + "/" + kMarker] = entry.markerLine + "\r\n";
   }
   return tree;
 }
@@ -137,7 +142,7 @@ inline Layout LayoutOf(const Tree& tree) {
   Layout layout;
   for (const auto& [path, bytes] : tree) {
     if (path.find('/') != std::string::npos) continue;
-    const auto marker = tree.find(path + "/Levset.xdt");
+    const auto marker = tree.find(path + "/" + kMarker);
     if (bytes != kSubfolder) {
       layout[path] = {Entry::kFile, ""};
     } else if (marker != tree.end()) {
@@ -157,7 +162,7 @@ inline const Tree kGameFolder = TreeOf(ParseLayout("Lev:1 Lev0:0 Lev2:2"));
 // The first line of the marker file in game's Lev, without its line end: the
 // active set; "none" without one.
 inline std::string ActiveSetIn(const std::filesystem::path& game) {
-  const auto marker = game / "Lev" / "Levset.xdt";
+  const auto marker = game / kActiveMarker;
   if (!std::filesystem::is_regular_file(marker)) return "none";
   const std::string bytes = ReadFile(marker);
   return bytes.substr(0, bytes.find_first_of("\r\n"));

@@ -34,6 +34,12 @@ int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1
 
 }  // namespace
 
+Launch WithoutDisplay(Launch launch) {
+  launch.environment.insert(launch.environment.begin(),
+                            {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+  return launch;
+}
+
 Program::Program(const Launch& launch) {
   if (launch.onTerminal) {
     pid_ = forkpty(&outputFd_, nullptr, nullptr, nullptr);

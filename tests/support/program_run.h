@@ -16,15 +16,24 @@ namespace levelswap::test_support {
 
 using namespace std::chrono_literals;
 
+// Environment variables, each set to its value or removed with nullopt, in
+// the order given.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 struct Launch {
   std::vector<std::string> arguments;  // the program's path first
   std::filesystem::path folder = {};
-  // Variables to set, or with nullopt to remove, on top of the test's own.
-  std::vector<std::pair<std::string, std::optional<std::string>>> environment = {};
+  Environment environment = {};  // on top of the test's own
   // Standard input, output and error on a new pseudo terminal; otherwise
   // input from /dev/null and standard output and error collected.
   bool onTerminal = false;
 };
+
+// The launch with no display of any kind in the program's environment, as
+// from a console or over ssh: the Linux program then asks on the terminal
+// and writes its messages to standard error, so no run waits for a person
+// at a window. The launch's own variables still apply, after these.
+Launch WithoutDisplay(Launch launch);
 
 class Program {
  public:

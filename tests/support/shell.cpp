@@ -19,4 +19,10 @@ ShellRun RunShell(const std::string& command) {
   return run;
 }
 
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 }  // namespace levelswap::test_support

@@ -15,4 +15,8 @@ struct ShellRun {
 
 ShellRun RunShell(const std::string& command);
 
+// The text as one word of a shell command, whatever it holds: in single
+// quotes, with each single quote of its own written as '\''.
+std::string Quoted(const std::string& text);
+
 }  // namespace levelswap::test_support

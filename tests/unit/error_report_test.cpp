@@ -23,29 +23,31 @@ TEST(ErrorReportText, FillsTheReportLine) {
     char separator;
     std::uint32_t shownAddress;
     const char* message;
-    const char* text;
+    std::string text;
   } cases[] = {
       {"the conversion error of a player's typo", "EConvertError", "LevelSwap.exe", '\\', 0x5AEC,
        "'abc' is not a valid integer value",
-       "Exception EConvertError in module LevelSwap.exe at 00005AEC.\n"
-       "'abc' is not a valid integer value."},
+       test_support::ExpectedReport("EConvertError", "LevelSwap.exe", "00005AEC",
+                                    "'abc' is not a valid integer value.")},
       {"a message ending in a dot gets no second one", "EInOutError", "LevelSwap.exe", '\\', 0,
-       "Cannot open.", "Exception EInOutError in module LevelSwap.exe at 00000000.\nCannot open."},
+       "Cannot open.",
+       test_support::ExpectedReport("EInOutError", "LevelSwap.exe", "00000000", "Cannot open.")},
       {"an empty message leaves the line feed last", "std::bad_alloc", "levelswap", '/', 0, "",
-       "Exception std::bad_alloc in module levelswap at 00000000.\n"},
+       test_support::ExpectedReport("std::bad_alloc", "levelswap", "00000000", "")},
       {"any other last character gets the dot", "Exception", "levelswap", '/', 0, "Stop!",
-       "Exception Exception in module levelswap at 00000000.\nStop!."},
+       test_support::ExpectedReport("Exception", "levelswap", "00000000", "Stop!.")},
       {"the name after the last backslash", "E", "C:\\Games\\Brik\\LEVELSWAP.EXE", '\\', 0, "m",
-       "Exception E in module LEVELSWAP.EXE at 00000000.\nm."},
+       test_support::ExpectedReport("E", "LEVELSWAP.EXE", "00000000", "m.")},
       {"the name after the last slash, extension kept", "E", "/lib/x86_64/libc.so.6", '/', 0, "m",
-       "Exception E in module libc.so.6 at 00000000.\nm."},
+       test_support::ExpectedReport("E", "libc.so.6", "00000000", "m.")},
       {"only the platform's separator counts", "E", "/opt/odd\\name", '/', 0, "m",
-       "Exception E in module odd\\name at 00000000.\nm."},
+       test_support::ExpectedReport("E", "odd\\name", "00000000", "m.")},
       {"upper-case digits, zero-padded", "E", "p", '/', 0xABCDE, "m",
-       "Exception E in module p at 000ABCDE.\nm."},
-      {"all 32 bits", "E", "p", '/', 0xFFFFFFFF, "m", "Exception E in module p at FFFFFFFF.\nm."},
+       test_support::ExpectedReport("E", "p", "000ABCDE", "m.")},
+      {"all 32 bits", "E", "p", '/', 0xFFFFFFFF, "m",
+       test_support::ExpectedReport("E", "p", "FFFFFFFF", "m.")},
       {"percent signs in the parts stay as they are", "E%s", "p%p", '/', 1, "100%",
-       "Exception E%s in module p%p at 00000001.\n100%."},
+       test_support::ExpectedReport("E%s", "p%p", "00000001", "100%.")},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorReportText(c.kind, c.modulePath, c.separator, c.shownAddress, c.message), c.text)
@@ -54,7 +56,7 @@ TEST(ErrorReportText, FillsTheReportLine) {
 }
 
 TEST(ErrorReportText, IsCutAt1023Characters) {
-  const std::string head = "Exception E in module p at 00000000.\n";
+  const std::string head = test_support::ExpectedReport("E", "p", "00000000", "");
   // The message lengths that make the whole text 1022, 1023 and 1024 long
   // with its end mark, and one far beyond.
   const struct {

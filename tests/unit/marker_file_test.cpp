@@ -9,12 +9,11 @@
 #include "levelsets/errors.h"
 #include "levelsets/marker_line.h"
 #include "levelsets/set_numbers.h"
+#include "support/folder_layout.h"
 #include "support/temp_folder.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
-
-using test_support::TempFolder;
 
 // Whole files, byte for byte, and what the first line of each gives.
 TEST(MarkerFile, ReadsTheSetFromLineOne) {
@@ -46,7 +45,7 @@ TEST(MarkerFile, ReadsTheSetFromLineOne) {
   };
   const TempFolder folder;
   for (const auto& c : cases) {
-    const auto path = folder.Write("Levset.xdt", c.bytes).string();
+    const auto path = folder.Write(kMarker, c.bytes).string();
     SCOPED_TRACE("file of " + std::to_string(c.bytes.size()) + " bytes");
     if (c.set) {
       EXPECT_EQ(ReadMarkerSet(path), *c.set);
@@ -64,7 +63,7 @@ TEST(MarkerFile, LineIsReturnedUntranslated) {
 
 TEST(MarkerFile, EmptyLineIsRefusedWithAnEmptyQuote) {
   const TempFolder folder;
-  const auto path = folder.Write("Levset.xdt", "\r\n3").string();
+  const auto path = folder.Write(kMarker, "\r\n3").string();
   try {
     ReadMarkerSet(path);
     FAIL() << "no error";
@@ -93,7 +92,7 @@ TEST(MarkerFile, RefusalTellsWhetherTheLineHeldALineFeed) {
   const TempFolder folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto path = folder.Write("Levset.xdt", c.bytes).string();
+    const auto path = folder.Write(kMarker, c.bytes).string();
     try {
       ReadMarkerSet(path);
       ADD_FAILURE() << "no error";
@@ -106,14 +105,14 @@ TEST(MarkerFile, RefusalTellsWhetherTheLineHeldALineFeed) {
 
 TEST(MarkerFile, OpenFailuresAreInOutErrorsWithTheSystemCode) {
   const TempFolder folder;
-  std::filesystem::create_directories(folder.Path() / "Lev" / "Levset.xdt");
+  std::filesystem::create_directories(folder.Path() / "Lev" / kMarker);
   std::filesystem::create_directories(folder.Path() / "Empty");
   folder.Write("NotAFolder", "3");
   const std::filesystem::path missing[] = {
-      folder.Path() / "Nothing" / "Levset.xdt",     // no folder
-      folder.Path() / "Empty" / "Levset.xdt",       // no file
-      folder.Path() / "Lev" / "Levset.xdt",         // a folder in its place
-      folder.Path() / "NotAFolder" / "Levset.xdt",  // a file on the path
+      folder.Path() / "Nothing" / kMarker,     // no folder
+      folder.Path() / "Empty" / kMarker,       // no file
+      folder.Path() / "Lev" / kMarker,         // a folder in its place
+      folder.Path() / "NotAFolder" / kMarker,  // a file on the path
   };
   for (const auto& path : missing) {
     try {
@@ -126,4 +125,4 @@ TEST(MarkerFile, OpenFailuresAreInOutErrorsWithTheSystemCode) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support

@@ -12,14 +12,10 @@
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 
-namespace levelswap {
+namespace levelswap::test_support {
 namespace {
 
-using test_support::Canonical;
-using test_support::Entry;
-using test_support::FormatLayout;
-using test_support::ParseLayout;
-using Folder = test_support::Layout;
+using Folder = Layout;
 
 // An in-memory working folder with scripted answers and failures.
 class FakeWorld final : public World {
@@ -47,9 +43,9 @@ class FakeWorld final : public World {
   std::string ShowSetPrompt(const std::string& caption, const std::string& prompt,
                             const std::string& initialText) override {
     ++promptsShown;
-    EXPECT_EQ(caption, test_support::kPromptCaption);
-    EXPECT_EQ(prompt, test_support::kPromptQuestion);
-    EXPECT_EQ(initialText, "0");
+    EXPECT_EQ(caption, kPromptCaption);
+    EXPECT_EQ(prompt, kPromptQuestion);
+    EXPECT_EQ(initialText, kPromptInitialText);
     return promptAnswer.value_or(initialText);
   }
 
@@ -232,7 +228,7 @@ TEST_P(SwitchRun, EndsAsTheTableSays) {
   if (s.end == End::kFailureMessage) {
     EXPECT_EQ(exitCode, kExitAfterFailureMessage);
     ASSERT_EQ(world.failureMessages.size(), 1u);
-    EXPECT_EQ(world.failureMessages[0], test_support::kFailureText);
+    EXPECT_EQ(world.failureMessages[0], kFailureText);
     EXPECT_EQ(world.folderWhenFailureShown, after);
   } else {
     EXPECT_TRUE(world.failureMessages.empty());
@@ -268,4 +264,4 @@ TEST(MarkerPath, IsAPlainJoinSoRootsDoubleTheSeparator) {
 }
 
 }  // namespace
-}  // namespace levelswap
+}  // namespace levelswap::test_support
