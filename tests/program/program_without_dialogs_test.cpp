@@ -94,9 +94,7 @@ TEST(ProgramWithoutDialogs, InformationOptionsAnswerOnStandardOutputAndTouchNoth
     std::vector<std::string> arguments;
     std::string printed;
   } cases[] = {
-      {{"--help"}, help},
-      {{"-h"}, help},
-      {{"--version"}, VersionText(LEVELSWAP_VERSION)},
+      {{"--help"}, help},      {{"-h"}, help}, {{"--version"}, VersionText(LEVELSWAP_VERSION)},
       {{"--help", "2"}, help},  // only the first argument counts
       {{"", "-h"}, help},       // empty arguments are passed over
   };
@@ -139,8 +137,7 @@ TEST(ProgramWithoutDialogs, UnknownOptionsAreRefusedBeforeAnythingIsTouched) {
       const Tree before = ReadTree(folder);
       Program program = RunIn(folder, {option, "2"}, false);
       EXPECT_EQ(program.Wait(), 1) << folder;
-      EXPECT_EQ(program.Output(), OptionRefusal(option))
-          << folder;
+      EXPECT_EQ(program.Output(), OptionRefusal(option)) << folder;
       EXPECT_EQ(ReadTree(folder), before);
     }
   }
