@@ -34,10 +34,25 @@ std::string Visible(std::string_view text) {
   return shown + (text.size() > kMostShown ? "..." : "");
 }
 
+// Two bytes to a character, as editors save "Unicode": a UTF-16 byte-order
+// mark first, or, for ASCII characters, a NUL in every other byte (before
+// or after each character, by byte order).
+bool LooksLikeUtf16(std::string_view line) {
+  if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF")) return true;
+  const auto nulFrom = [line](std::size_t first) {
+    for (std::size_t i = first; i < line.size(); i += 2) {
+      if (line[i] != '\0') return false;
+    }
+    return true;
+  };
+  return line.size() >= 2 && (nulFrom(0) || nulFrom(1));
+}
+
 // What makes a marker line that looks right to the eye no set number: a
-// byte-order mark, which editors that save UTF-8 put first and then hide,
-// and a line feed alone, which ends a line on Linux (a marker written with
-// echo) but not here. Nothing when neither is there.
+// byte-order mark, which editors that save UTF-8 put first and then hide;
+// UTF-16, whose NUL bytes a terminal does not show; and a line feed alone,
+// which ends a line on Linux (a marker written with echo) but not here.
+// Nothing when none is there.
 std::string HiddenFaultsOf(std::string_view line, bool heldLineFeed) {
   std::string faults;
   const auto add = [&faults](const char* fault) {
@@ -46,6 +61,10 @@ std::string HiddenFaultsOf(std::string_view line, bool heldLineFeed) {
   if (line.starts_with("\xEF\xBB\xBF")) {
     add("it starts with a UTF-8 byte-order mark, which editors do not show: save the marker "
         "without one");
+  }
+  if (LooksLikeUtf16(line)) {
+    add("it looks like UTF-16, two bytes to a character: save the marker as plain ANSI or "
+        "UTF-8 text");
   }
   if (heldLineFeed) {
     add("it ends in a line feed alone: write markers with CR LF, e.g. printf '4\\r\\n'");
@@ -71,7 +90,7 @@ bool MarkerLine::Feed(std::string_view chunk) {
   const std::string_view text = part.bytes.substr(0, part.bytes.find('\0'));
   heldLineFeed_ = heldLineFeed_ || text.find('\n') != std::string_view::npos;
   ended_ = ended_ || part.lineEnds;
-  return !ended_ && !judge_.Decided();
+  return !ended_ && (!judge_.Decided() || quoted_.size() < kQuotedBytes);
 }
 
 SetNumber MarkerLine::Set() const {
@@ -80,10 +99,11 @@ SetNumber MarkerLine::Set() const {
   Raise<EConvertError>(NotIntegerMessage(text), NotSetNumberCause());
 }
 
+// The line's first bytes as they are, NUL bytes too: a line that a NUL
+// ends at once must not look like an empty one.
 std::string MarkerLine::NotSetNumberCause() const {
-  const std::string_view text = std::string_view(quoted_).substr(0, quoted_.find('\0'));
-  return "its first line \"" + Visible(text) + "\" is not a set number" +
-         HiddenFaultsOf(text, heldLineFeed_);
+  return "its first line \"" + Visible(quoted_) + "\" is not a set number" +
+         HiddenFaultsOf(quoted_, heldLineFeed_);
 }
 
 }  // namespace levelswap

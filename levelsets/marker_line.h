@@ -30,8 +30,10 @@ class MarkerLine {
   static constexpr std::size_t kQuotedBytes = 256;
 
   // Takes the file's next chunk. Returns whether more is wanted: false once
-  // the line has ended or nothing further can change the verdict (a NUL
-  // byte ends the integer text; a byte that makes it no number).
+  // the line has ended, or once nothing further can change the verdict (a
+  // NUL byte ends the integer text; a byte makes it no number) and the
+  // quote is full, so that the quote does not depend on how reads split
+  // the file.
   bool Feed(std::string_view chunk);
 
   // The set the line names, all that was fed taken as the whole line.
