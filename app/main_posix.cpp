@@ -10,8 +10,12 @@
 
 #include "app/system_world.h"
 #include "levelsets/command_line.h"
+#include "levelsets/errors.h"
+#include "levelsets/switch_run.h"
 #include "levelsets/texts.h"
+#include "platform/set_folders.h"
 #include "report/process_end.h"
+#include "ui/dialogs.h"
 
 namespace {
 
@@ -43,6 +47,23 @@ bool AnsweredInformationOption(const std::string& firstArgument) {
   return false;
 }
 
+// The sets of the current folder on standard output, each flagged with what
+// a switch would meet there. When Lev's set cannot be read, the switch's
+// cause line follows, and the exit code is the failed switch's.
+int ListSetsHere() {
+  levelswap::SetListing listing;
+  try {
+    listing = levelswap::ListSetsHere();
+  } catch (const levelswap::Exception& error) {
+    listing.activeFailure = error.Message();
+  }
+  std::fwrite(listing.lines.data(), 1, listing.lines.size(), stdout);
+  std::fflush(stdout);
+  if (listing.activeFailure.empty()) return levelswap::kExitNormal;
+  levelswap::ui::TellCause(listing.activeFailure);
+  return levelswap::kExitAfterFailureMessage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,5 +74,6 @@ int main(int argc, char** argv) {
   const std::string firstArgument = levelswap::FirstArgumentOfArgv(argc, argv);
   if (AnsweredInformationOption(firstArgument)) return 0;
   levelswap::report::InstallErrorHandling();
+  if (firstArgument == "--list" || firstArgument == "-l") return ListSetsHere();
   levelswap::RunProgram(firstArgument);
 }

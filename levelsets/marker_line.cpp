@@ -106,4 +106,9 @@ std::string MarkerLine::NotSetNumberCause() const {
          HiddenFaultsOf(quoted_, heldLineFeed_);
 }
 
+std::string MarkerCause(const Exception& error, const std::string& marker) {
+  const auto* notNumber = dynamic_cast<const EConvertError*>(&error);
+  return marker + ": " + (notNumber != nullptr ? notNumber->Cause() : error.Message());
+}
+
 }  // namespace levelswap

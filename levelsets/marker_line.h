@@ -11,6 +11,8 @@
 
 namespace levelswap {
 
+class Exception;
+
 // The bytes at the start of chunk that belong to line 1, untranslated, and
 // whether the line ends within chunk. The line ends at the first CR (an LF
 // after it is part of the line end) or at the first byte 26 (Ctrl-Z, the old
@@ -50,5 +52,9 @@ class MarkerLine {
   bool heldLineFeed_ = false;
   bool ended_ = false;
 };
+
+// Why reading a marker failed, for the user: marker, its path as the user
+// knows it, then the system's reason or why its line is no set number.
+std::string MarkerCause(const Exception& error, const std::string& marker);
 
 }  // namespace levelswap

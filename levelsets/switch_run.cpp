@@ -4,6 +4,7 @@
 
 #include "levelsets/errors.h"
 #include "levelsets/game_folder.h"
+#include "levelsets/marker_line.h"
 #include "levelsets/set_numbers.h"
 #include "levelsets/texts.h"
 
@@ -14,14 +15,6 @@ std::string WantedSetText(World& world, const std::string& firstArgument) {
   if (!firstArgument.empty()) return firstArgument;
   return world.ShowSetPrompt(texts::kPromptCaption, texts::kPromptQuestion,
                              texts::kPromptInitialText);
-}
-
-// Why reading the marker failed, for the user: the system's reason, or why
-// its line is no set number.
-std::string MarkerCause(const Exception& error, char separator) {
-  const auto* notNumber = dynamic_cast<const EConvertError*>(&error);
-  return MarkerInGameFolder(separator) + ": " +
-         (notNumber != nullptr ? notNumber->Cause() : error.Message());
 }
 
 // A guard: every failure inside the phase, whatever its kind, counts as the
@@ -57,7 +50,7 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
       // The file is closed again before a line that is no number is refused.
       current = world.ReadMarkerSet(markerPath);
     } catch (const Exception& error) {
-      throw Exception(MarkerCause(error, pathSeparator), error.Address());
+      throw Exception(MarkerCause(error, MarkerInGameFolder(pathSeparator)), error.Address());
     }
     parkedAs = SetFolderName(current);
     world.RenameNoReplace(kActiveSetFolder, parkedAs);

@@ -30,7 +30,10 @@ inline constexpr char kUsage[] =
     "(0 to 255; without it the program asks); see man levelswap";
 inline constexpr char kOptions[] =
     "  -h, --help     show this help and exit\n"
-    "  --version      show the program's name and version and exit\n";
+    "  -l, --list     list the level sets in this folder, the active one marked,\n"
+    "                 with what would make a switch to one fail, and exit\n"
+    "  --version      show the program's name and version and exit\n"
+    "In bash, Tab after levelswap completes the numbers of the sets parked here.\n";
 
 // What --version says, with the project's version in place of %s.
 inline constexpr char kVersion[] = "levelswap %s\n";

@@ -35,4 +35,8 @@ MarkerLine ReadLine(os::ReadOnlyFile file) {
 
 SetNumber ReadMarkerSet(const std::string& path) { return ReadLine(OpenMarker(path)).Set(); }
 
+SetNumber ReadParkedMarkerSet(const std::string& path) {
+  return ReadLine(os::ReadOnlyFile(path)).Set();
+}
+
 }  // namespace levelswap

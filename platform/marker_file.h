@@ -16,4 +16,8 @@ namespace levelswap {
 // number.
 SetNumber ReadMarkerSet(const std::string& path);
 
+// As ReadMarkerSet, for a parked set folder's marker, whose absence says
+// nothing about where the program runs.
+SetNumber ReadParkedMarkerSet(const std::string& path);
+
 }  // namespace levelswap

@@ -97,7 +97,10 @@ TEST(ProgramWithoutDialogs, InformationOptionsAnswerOnStandardOutputAndTouchNoth
       "usage: levelswap [SET], where SET is the number of the level set to make active (0 to 255; "
       "without it the program asks); see man levelswap\n"
       "  -h, --help     show this help and exit\n"
-      "  --version      show the program's name and version and exit\n";
+      "  -l, --list     list the level sets in this folder, the active one marked,\n"
+      "                 with what would make a switch to one fail, and exit\n"
+      "  --version      show the program's name and version and exit\n"
+      "In bash, Tab after levelswap completes the numbers of the sets parked here.\n";
   const struct {
     std::vector<std::string> arguments;
     std::string printed;
