@@ -6,11 +6,15 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/system_world.h"
 #include "levelsets/command_line.h"
 #include "levelsets/errors.h"
+#include "levelsets/set_numbers.h"
 #include "levelsets/switch_run.h"
 #include "levelsets/texts.h"
 #include "platform/set_folders.h"
@@ -18,6 +22,8 @@
 #include "ui/dialogs.h"
 
 namespace {
+
+namespace texts = levelswap::texts;
 
 // A process started with descriptor 0, 1 or 2 closed (`levelswap 9 2>&-`)
 // would hand that number to the first file or connection it opens, and
@@ -32,25 +38,20 @@ void OpenClosedStandardDescriptors() {
   }
 }
 
-// The options every Linux user tries first, in the place of the set number:
-// answered on standard output before anything else is touched, since they
-// ask about the program, not about a game. Negative numbers stay set numbers.
-bool AnsweredInformationOption(const std::string& firstArgument) {
-  if (firstArgument == "--help" || firstArgument == "-h") {
-    std::printf("%s\n%s", levelswap::texts::kUsage, levelswap::texts::kOptions);
-    return true;
-  }
-  if (firstArgument == "--version") {
-    std::printf(levelswap::texts::kVersion, LEVELSWAP_VERSION);
-    return true;
-  }
-  return false;
+int ShowHelp() {
+  std::fputs(texts::kHelp, stdout);
+  return EXIT_SUCCESS;
 }
 
-// The sets of the current folder on standard output, each flagged with what
-// a switch would meet there. When Lev's set cannot be read, the switch's
-// cause line follows, and the exit code is the failed switch's.
-int ListSetsHere() {
+int ShowVersion() {
+  std::printf(texts::kVersion, LEVELSWAP_VERSION);
+  return EXIT_SUCCESS;
+}
+
+// The sets of the current folder, each flagged with what a switch would meet
+// there. When Lev's set cannot be read, the switch's cause line follows on
+// standard error, and the exit code is the failed switch's.
+int ListSets() {
   levelswap::SetListing listing;
   try {
     listing = levelswap::ListSetsHere();
@@ -58,22 +59,99 @@ int ListSetsHere() {
     listing.activeFailure = error.Message();
   }
   std::fwrite(listing.lines.data(), 1, listing.lines.size(), stdout);
-  std::fflush(stdout);
   if (listing.activeFailure.empty()) return levelswap::kExitNormal;
+  std::fflush(stdout);
   levelswap::ui::TellCause(listing.activeFailure);
   return levelswap::kExitAfterFailureMessage;
+}
+
+// An option of the Linux program: it asks about the program, not about a
+// game, so it is answered on standard output, touching nothing, and ends
+// the run with the exit code its answer returns.
+struct Option {
+  std::string_view shortName;  // empty when it has none
+  std::string_view longName;
+  int (*answer)();
+};
+
+constexpr Option kOptions[] = {
+    {"-h", "--help", ShowHelp},
+    {"-l", "--list", ListSets},
+    {"", "--version", ShowVersion},
+};
+
+const Option* OptionNamed(std::string_view name) {
+  for (const Option& option : kOptions) {
+    if (name == option.shortName || name == option.longName) return &option;
+  }
+  return nullptr;
+}
+
+// What a command line asks for, read before anything is touched: an option
+// to answer, an argument that only looks like one, or else the wanted-set
+// text for the switch run ("" for none).
+struct CommandLineRequest {
+  const Option* option = nullptr;
+  std::string unrecognizedOption;
+  std::string wantedSet;
+};
+
+// Negative numbers start with '-' too, and stay set numbers.
+bool IsSetNumber(std::string_view text) {
+  levelswap::IntegerTextJudge judge;
+  judge.Feed(text);
+  return judge.Value().has_value();
+}
+
+// Only the first argument counts, as in the Windows program, and options
+// stand in its place; "--" there ends the options, so the argument after
+// it is the wanted set whatever it looks like.
+CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
+  const std::string first = levelswap::FirstArgumentOfArgv(argc, argv);
+  if (first == "--") {
+    int endOfOptions = 1;
+    while (std::string_view(argv[endOfOptions]) != "--") ++endOfOptions;
+    // The "--" stands where the program's name is taken from.
+    return {nullptr, "", levelswap::FirstArgumentOfArgv(argc - endOfOptions, argv + endOfOptions)};
+  }
+  if (!first.starts_with('-') || IsSetNumber(first)) return {nullptr, "", first};
+  if (const Option* option = OptionNamed(first)) return {option, "", ""};
+  return {nullptr, first, ""};
+}
+
+// The system's programs answer a mistyped option in these two lines.
+int RefuseOption(const std::string& option) {
+  std::fprintf(stderr,
+               "levelswap: unrecognized option '%s'\n"
+               "Try 'levelswap --help' for more information.\n",
+               option.c_str());
+  return EXIT_FAILURE;
+}
+
+// An answer that could not be written (a full disk, a closed pipe) is no
+// answer: said on standard error and ended with failure, as gnulib's
+// close_stdout does. Closing flushes what is still buffered.
+int FinishStandardOutput(int exitCode) {
+  const bool failedBefore = std::ferror(stdout) != 0;
+  const bool closeFailed = std::fclose(stdout) != 0;
+  if (!failedBefore && !closeFailed) return exitCode;
+  const int code = closeFailed ? errno : 0;
+  std::fprintf(stderr, "levelswap: write error%s%s\n", code ? ": " : "",
+               code ? std::strerror(code) : "");
+  return EXIT_FAILURE;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   OpenClosedStandardDescriptors();
+  const CommandLineRequest request = ReadCommandLine(argc, argv);
+  if (request.option) return FinishStandardOutput(request.option->answer());
+  if (!request.unrecognizedOption.empty()) return RefuseOption(request.unrecognizedOption);
   // A message written to a pipe whose reader has gone must fail as a write,
-  // not end the run: the exit code says how the switch went.
+  // not end the run: the exit code says how the switch went. An option's
+  // answer, above, ends by the signal then, as other programs' do.
   std::signal(SIGPIPE, SIG_IGN);
-  const std::string firstArgument = levelswap::FirstArgumentOfArgv(argc, argv);
-  if (AnsweredInformationOption(firstArgument)) return 0;
   levelswap::report::InstallErrorHandling();
-  if (firstArgument == "--list" || firstArgument == "-l") return ListSetsHere();
-  levelswap::RunProgram(firstArgument);
+  levelswap::RunProgram(request.wantedSet);
 }

@@ -15,6 +15,10 @@
 #ifndef RC_INVOKED
 namespace levelswap::texts {
 
+// The program's name, and the title of its windows where its file cannot be
+// found.
+inline constexpr char kProgramName[] = "levelswap";
+
 // The set prompt, shown when the command line names no set.
 inline constexpr char kPromptCaption[] = "Brik level change";
 inline constexpr char kPromptQuestion[] = "Which level set do you want to play?";
@@ -24,16 +28,35 @@ inline constexpr char kPromptInitialText[] = "0";
 inline constexpr char kFailureText[] = "An error occured on renaming the files!";
 
 // How the program is used, in one line: said on Linux after the report of a
-// wanted set that is not a number, and by --help with the options below.
+// wanted set that is not a number.
 inline constexpr char kUsage[] =
     "usage: levelswap [SET], where SET is the number of the level set to make active "
     "(0 to 255; without it the program asks); see man levelswap";
-inline constexpr char kOptions[] =
-    "  -h, --help     show this help and exit\n"
-    "  -l, --list     list the level sets in this folder, the active one marked,\n"
-    "                 with what would make a switch to one fail, and exit\n"
-    "  --version      show the program's name and version and exit\n"
-    "In bash, Tab after levelswap completes the numbers of the sets parked here.\n";
+
+// What --help says on Linux, in the shape of the system's own programs and
+// within 80 columns.
+inline constexpr char kHelp[] =
+    "Usage: levelswap [OPTION]... [SET]\n"
+    "Make level set SET the game's active one (Lev) by renaming its folders.\n"
+    "\n"
+    "SET is a number, 0 to 255 or $hex; without it, levelswap asks for one.\n"
+    "The game's folder is the current folder.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     display this help and exit\n"
+    "  -l, --list     list the sets here, the active one marked, each with what\n"
+    "                 would make a switch to it fail, and exit\n"
+    "      --version  output version information and exit\n"
+    "      --         end the options; what follows is SET\n"
+    "\n"
+    "Exit status:\n"
+    "   0  the wanted set is now Lev, or an option was answered\n"
+    "  11  reading Lev/Levset.xdt or a rename failed; the folders are as before\n"
+    "   1  an unknown option, a SET that is no number, or another error\n"
+    "\n"
+    "In bash, Tab after levelswap completes the numbers of the sets parked here.\n"
+    "\n"
+    "Full documentation: man levelswap\n";
 
 // What --version says, with the project's version in place of %s.
 inline constexpr char kVersion[] = "levelswap %s\n";

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Packages this tree a second time, cloned into a folder of another name and
-# built minutes later, and compares the .deb and the zip byte for byte with
-# those tools/package.sh made here: one commit must give the same packages
-# wherever and whenever it is built.
+# Packages this tree a second time, from a `git archive` of it (a source
+# tree without .git, as a tarball gives) in a folder of another name, built
+# minutes later, and compares the .deb and the zip byte for byte with those
+# tools/package.sh made here: one source must give the same packages
+# wherever and whenever it is built, with or without git.
 # Usage: tools/check_reproducible.sh [FOLDER]
 #   FOLDER holds the packages to compare (default: $LEVELSWAP_PACKAGES, as
 #   tests/run_all.sh sets it); exits 77 when there is none.
@@ -22,8 +23,7 @@ trap 'rm -rf "$copy"' EXIT
 
 # The commit, and whatever has changed in the tree since (CI's clean clone
 # has nothing there), so that a tree being worked on compares like with like.
-git clone --quiet --no-checkout "$root" "$copy"
-git -C "$copy" checkout --quiet --detach "$(git rev-parse HEAD)"
+git archive HEAD | tar -x -C "$copy"
 while IFS= read -r -d '' file; do
   if [ -e "$file" ] || [ -L "$file" ]; then
     cp -P --parents -- "$file" "$copy/"

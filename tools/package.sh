@@ -13,11 +13,16 @@ cd "$(dirname "$0")/.."
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(win32 linux)
 
-# The packages carry the last commit's time, not the build's, so that one
-# commit packaged twice gives the same bytes; a SOURCE_DATE_EPOCH set
+# The packages carry the date of the newest entry of packaging/changelog,
+# Debian's own rule for SOURCE_DATE_EPOCH, not the build's time: one source
+# packaged twice gives the same bytes, from a git clone or a tree without
+# .git (a tarball of `git archive`) alike. A SOURCE_DATE_EPOCH set
 # beforehand is kept. tools/check_reproducible.sh holds to this.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ] && commit_time=$(git log -1 --format=%ct 2>/dev/null); then
-  export SOURCE_DATE_EPOCH=$commit_time
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  # An entry ends with " -- NAME <ADDRESS>  DATE"; the newest comes first.
+  changelog_date=$(sed -n 's/^ -- .*>  //p' packaging/changelog | head -n 1)
+  SOURCE_DATE_EPOCH=$(date --date="$changelog_date" +%s)
+  export SOURCE_DATE_EPOCH
 fi
 
 # Files and folders that CPack makes take their modes from the umask.

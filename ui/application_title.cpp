@@ -1,5 +1,7 @@
 #include "ui/application_title.h"
 
+#include "levelsets/errors.h"
+#include "levelsets/texts.h"
 #include "platform/files.h"
 
 namespace levelswap::ui {
@@ -17,6 +19,14 @@ std::string ApplicationTitle(std::string_view executablePath) {
   return title;
 }
 
-std::string ProgramTitle() { return ApplicationTitle(os::ProgramPath()); }
+std::string ProgramTitle() {
+  try {
+    return ApplicationTitle(os::ProgramPath());
+  } catch (const EInOutError&) {
+    // Linux without /proc, started by a name that leads to no file (exec -a):
+    // the message is still titled, with the program's own name.
+    return texts::kProgramName;
+  }
+}
 
 }  // namespace levelswap::ui

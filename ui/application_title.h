@@ -12,7 +12,8 @@ namespace levelswap::ui {
 // case: "C:\\Games\\SWAP.SET.EXE" gives "Swap", "LevelSwap.exe" "Levelswap".
 std::string ApplicationTitle(std::string_view executablePath);
 
-// The running program's application title, from its own file's path.
+// The running program's application title, from its own file's path; the
+// program's name, levelswap, where that path cannot be found.
 std::string ProgramTitle();
 
 }  // namespace levelswap::ui

@@ -13,12 +13,17 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/dialog_layout.h"
 #include "ui/dialog_module.h"
+#include "ui/program_icon.h"
 
 namespace {
 
@@ -27,6 +32,28 @@ namespace layout = levelswap::ui::layout;
 // FLTK draws a label aligned left or right 3 pixels in from its widget's
 // edges; a label box is made that much wider on each side to fit its text.
 constexpr int kLabelInset = 3;
+
+// FLTK reads an "@" in a label as the start of a symbol ("@->" draws an
+// arrow) and would cut a text such as the report's "'a@b'" short there.
+// Every label is of this type instead, which draws its text as it is.
+constexpr auto kPlainLabel = static_cast<Fl_Labeltype>(FL_FREE_LABELTYPE);
+
+void DrawPlainLabel(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align) {
+  fl_font(label->font, label->size);
+  fl_color(label->color);
+  fl_draw(label->value, x, y, w, h, align, label->image, 0);
+}
+
+void MeasurePlainLabel(const Fl_Label* label, int& w, int& h) {
+  fl_font(label->font, label->size);
+  fl_measure(label->value, w, h, 0);
+}
+
+template <class Widget>
+Widget* WithPlainLabel(Widget* widget) {
+  widget->labeltype(kPlainLabel);
+  return widget;
+}
 
 // Lengths in dialog units of the toolkit's default font: a horizontal unit
 // is a quarter of the average letter width, a vertical unit an eighth of the
@@ -51,7 +78,8 @@ class DialogUnits {
 // A widget at box, in pixels of the dialog units du.
 template <class Widget, class... Label>
 Widget* NewPlaced(const DialogUnits& du, const layout::Box& box, Label... label) {
-  return new Widget(du.X(box.x), du.Y(box.y), du.X(box.width), du.Y(box.height), label...);
+  return WithPlainLabel(
+      new Widget(du.X(box.x), du.Y(box.y), du.X(box.width), du.Y(box.height), label...));
 }
 
 // Places the window in the middle of the primary screen, never above or left
@@ -76,15 +104,16 @@ struct DialogAtoms {
   Atom windowTypeDialog;
   Atom state;
   Atom stateModal;
+  Atom icon;
 };
 DialogAtoms atoms;
 
 void InternDialogAtoms(Display* display) {
   const char* names[] = {"_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
-                         "_NET_WM_STATE", "_NET_WM_STATE_MODAL"};
+                         "_NET_WM_STATE",   "_NET_WM_STATE_MODAL", "_NET_WM_ICON"};
   Atom interned[std::size(names)];
   XInternAtoms(display, const_cast<char**>(names), std::size(names), False, interned);
-  atoms = {interned[0], interned[1], interned[2], interned[3], interned[4]};
+  atoms = {interned[0], interned[1], interned[2], interned[3], interned[4], interned[5]};
 }
 
 // The fields of _MOTIF_WM_HINTS (Motif's MwmUtil.h) that a dialog sets.
@@ -101,11 +130,25 @@ void SetAtomProperty(Window window, Atom property, Atom value, int mode) {
                   reinterpret_cast<const unsigned char*>(&value), 1);
 }
 
+// The program's icon as _NET_WM_ICON wants it: for each size its width, its
+// height and its pixels, one 0xAARRGGBB value each, row by row from the top.
+// Xlib takes 32-bit properties as longs.
+std::vector<long> IconProperty() {
+  std::vector<long> property;
+  for (const levelswap::ui::IconImage& image : levelswap::ui::ProgramIconImages()) {
+    property.push_back(image.width);
+    property.push_back(image.height);
+    property.insert(property.end(), image.pixels.begin(), image.pixels.end());
+  }
+  return property;
+}
+
 // Tells the window manager what FLTK 1.3 leaves out for a window shown
-// alone: that it is a modal dialog, transient for the root window, which
-// means for the program's whole group since it has no owner; and that it
-// may be moved and closed but not minimised, maximised or resized (FLTK's
-// own hints of a fixed-size window still offer minimising).
+// alone: the program's icon; that it is a modal dialog, transient for the
+// root window, which means for the program's whole group since it has no
+// owner; and that it may be moved and closed but not minimised, maximised
+// or resized (FLTK's own hints of a fixed-size window still offer
+// minimising).
 //
 // FLTK maps the window within show(), so these follow the map request. No
 // call here waits for the server, so nothing sends the map ahead of them:
@@ -121,6 +164,10 @@ void MarkAsModalDialog(const Fl_Window& window) {
   SetAtomProperty(xid, atoms.windowType, atoms.windowTypeDialog, PropModeReplace);
   // Appended: FLTK may have put states of its own there.
   SetAtomProperty(xid, atoms.state, atoms.stateModal, PropModeAppend);
+  static const std::vector<long> icon = IconProperty();
+  XChangeProperty(fl_display, xid, atoms.icon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(icon.data()),
+                  static_cast<int>(icon.size()));
 }
 
 // Shows the window modally with the keyboard focus on focus, and returns once
@@ -153,7 +200,7 @@ Fl_Box* AddTextLabel(int x, int y, const char* text, int wrapWidth) {
   int w = wrapWidth, h = 0;
   fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
   fl_measure(text, w, h, 0);
-  auto* label = new Fl_Box(x - kLabelInset, y, w + 2 * kLabelInset, h, text);
+  auto* label = WithPlainLabel(new Fl_Box(x - kLabelInset, y, w + 2 * kLabelInset, h, text));
   label->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE |
                (wrapWidth > 0 ? FL_ALIGN_WRAP : 0));
   return label;
@@ -249,9 +296,9 @@ LevelswapDialogResult ShowMessage(const char* title, const char* text, int withS
   const int width = std::max(textRight + margin, buttonWidth + 2 * margin);
   // OK is the default button (Enter) and holds the focus (Space); Escape and
   // the close button reach the window's callback, which hides the window too.
-  auto* ok = new Fl_Return_Button((width - buttonWidth) / 2,
-                                  contentBottom + du.Y(layout::kMessageButtonGap), buttonWidth,
-                                  du.Y(layout::kButtonHeight), "OK");
+  auto* ok = WithPlainLabel(new Fl_Return_Button((width - buttonWidth) / 2,
+                                                 contentBottom + du.Y(layout::kMessageButtonGap),
+                                                 buttonWidth, du.Y(layout::kButtonHeight), "OK"));
   ok->callback(HideWindowOf);
   window.end();
   window.size(width, ok->y() + ok->h() + du.Y(layout::kMessageMargin));
@@ -266,13 +313,15 @@ LevelswapDialogResult ShowMessage(const char* title, const char* text, int withS
 // through TalkToDisplay, and the handler jumps back into that call instead,
 // out of the toolkit's frames. That abandons whatever FLTK was in the middle
 // of, the window on the stack included, so from then on the module touches
-// neither FLTK nor the display.
+// neither FLTK nor the display. FLTK's own errors take the same way
+// (OnToolkitFailure): the display is as lost.
 bool displayLost = false;
 std::jmp_buf* talkingCall = nullptr;  // the jump back into that call, while one runs
 
-// Xlib's I/O error handler, and through OnConnectionBrokenExit its exit
-// handler. Only module calls talk to the server, and each sets up the jump
-// back, so there is always one to take.
+// Xlib's I/O error handler, through OnConnectionBrokenExit its exit handler,
+// and through OnToolkitFailure FLTK's error handlers. Only module calls talk
+// to the server, and each sets up the jump back, so there is always one to
+// take.
 int OnConnectionBroken(Display*) {
   displayLost = true;
   if (std::jmp_buf* call = std::exchange(talkingCall, nullptr)) std::longjmp(*call, 1);
@@ -313,7 +362,48 @@ LevelswapDialogResult ShowOnDisplay(Show show) {
   return result;
 }
 
+// FLTK's own messages, said on standard error as the program's, on one line.
+void SayForToolkit(const char* format, std::va_list arguments) {
+  char message[1024];
+  std::vsnprintf(message, sizeof message, format, arguments);
+  std::string line = message;
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  std::fprintf(stderr, "levelswap: %s\n", line.c_str());
+}
+
+void OnToolkitWarning(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  SayForToolkit(format, arguments);
+  va_end(arguments);
+}
+
+// FLTK's errors and its fatal error: it ends the process with 1 after some
+// (no font to be found, say), from inside a window call. The toolkit is
+// given up instead, as when the display went away, and the jump taken back
+// into the module call, so the program goes on without windows and ends
+// with its own exit code.
+void OnToolkitFailure(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  SayForToolkit(format, arguments);
+  va_end(arguments);
+  OnConnectionBroken(fl_display);
+}
+
+// Loads the font the dialogs are drawn in: a toolkit that finds none fails
+// here, while the program can still choose the terminal, and not under the
+// first window.
+void LoadDialogFont() {
+  fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+  fl_height();
+}
+
 int OpenDisplay(const char* applicationTitle) {
+  Fl::fatal = OnToolkitFailure;
+  Fl::error = OnToolkitFailure;
+  Fl::warning = OnToolkitWarning;
+  Fl::set_labeltype(kPlainLabel, DrawPlainLabel, MeasurePlainLabel);
   // XOpenDisplay itself talks to the server, so the handler is in place
   // before it and the open runs under the jump back: a display lost while it
   // is being opened is one that cannot be opened.
@@ -328,6 +418,7 @@ int OpenDisplay(const char* applicationTitle) {
     SetExitHandler(display, 0);
     fl_open_display(display);
     InternDialogAtoms(display);
+    LoadDialogFont();
   });
   if (!opened || display == nullptr) return 0;
   Fl_Window::default_xclass(applicationTitle);

@@ -2,19 +2,24 @@
 // (dialog_module_fltk.cpp), loaded on first use from beside the program, so
 // that a run which shows no dialog pays for no toolkit and no display. With
 // no display, no module or a display that cannot be opened, the dialogs
-// fall back to the terminal and standard error. The terminal side uses
-// <cstdio>: iostream's static set-up would cost every run, dialog or not.
+// fall back to the terminal and standard error. The terminal side writes
+// with <cstdio>: iostream's static set-up would cost every run, dialog or not.
 #include <dlfcn.h>
+#include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "levelsets/errors.h"
+#include "levelsets/set_numbers.h"
 #include "platform/files.h"
+#include "platform/set_folders.h"
 #include "ui/application_title.h"
 #include "ui/dialog_layout.h"
 #include "ui/dialog_module.h"
@@ -32,13 +37,21 @@ std::vector<std::string> DialogModulePaths() {
 }
 
 // The module stays loaded until the process ends: unloading it would run the
-// toolkit's static destructors after its display is gone.
+// toolkit's static destructors after its display is gone. When none loads,
+// the error told is that of a module file that is there (a library it needs
+// missing, say): that a path tried before it holds none says nothing.
 const LevelswapDialogs& LoadDialogModule() {
-  std::string firstError;
+  std::string error;
+  bool errorOfAFileThere = false;
   for (const std::string& path : DialogModulePaths()) {
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-      if (firstError.empty()) firstError = dlerror();
+      const std::string why = dlerror();
+      const bool there = access(path.c_str(), F_OK) == 0;
+      if (error.empty() || (there && !errorOfAFileThere)) {
+        error = why;
+        errorOfAFileThere = there;
+      }
       continue;
     }
     const auto entry =
@@ -49,7 +62,7 @@ const LevelswapDialogs& LoadDialogModule() {
     }
     return *dialogs;
   }
-  Raise<Exception>("cannot load the window module: " + firstError);
+  Raise<Exception>("cannot load the window module: " + error);
 }
 
 // FLTK 1.3 speaks X11 only; under Wayland it draws through XWayland, which
@@ -83,7 +96,7 @@ const LevelswapDialogs* OpenDialogs() {
   try {
     const LevelswapDialogs& dialogs = LoadDialogModule();
     if (dialogs.openDisplay(ProgramTitle().c_str())) return &dialogs;
-    SayWhyNoDialogs("cannot open the display " + std::string(std::getenv("DISPLAY")));
+    SayWhyNoDialogs("cannot show windows on the display " + std::string(std::getenv("DISPLAY")));
   } catch (const Exception& e) {
     SayWhyNoDialogs(e.Message());
   }
@@ -103,35 +116,108 @@ void ForgetLostDisplay() { dialogsOnDisplay = nullptr; }
   Raise<Exception>("cannot show the window \"" + title + "\"");
 }
 
-// The first layout::kMostAnswerCharacters bytes of one line of standard input,
-// without its line feed; the rest of the line is read and dropped. Nothing
-// at the end of input.
-std::optional<std::string> ReadAnswerLine() {
-  std::string line;
-  bool any = false;
-  for (int c; (c = std::getchar()) != EOF;) {
-    if (c == '\n') return line;
-    any = true;
-    if (line.size() < static_cast<std::size_t>(layout::kMostAnswerCharacters))
-      line += static_cast<char>(c);
+// Waits until standard input has something to read. A terminal may have
+// been left non-blocking (some programs that crash leave it so), and a read
+// that would block is no answer: the program waits for the person.
+void WaitForInput() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  while (poll(&input, 1, -1) < 0 && errno == EINTR) {
   }
-  if (!any) return std::nullopt;
-  return line;
+}
+
+// The next byte of standard input, read past the C library's buffer so that
+// its end-of-input flag cannot take an error for the end; nothing at the
+// end of input. A read that fails raises EInOutError.
+std::optional<char> ReadInputByte() {
+  for (;;) {
+    char byte;
+    const ssize_t got = read(STDIN_FILENO, &byte, 1);
+    if (got == 1) return byte;
+    if (got == 0) return std::nullopt;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      WaitForInput();
+    } else if (errno != EINTR) {
+      const int code = errno;
+      Raise<EInOutError>(std::string("cannot read the answer: ") + std::strerror(code), code);
+    }
+  }
+}
+
+// One line of standard input without its line feed, and whether it held
+// more than layout::kMostAnswerCharacters bytes, which are dropped. Nothing
+// at the end of input.
+struct AnswerLine {
+  std::string text;
+  bool tooLong = false;
+};
+std::optional<AnswerLine> ReadAnswerLine() {
+  constexpr auto kMost = static_cast<std::size_t>(layout::kMostAnswerCharacters);
+  AnswerLine line;
+  for (bool any = false;; any = true) {
+    const std::optional<char> byte = ReadInputByte();
+    if (!byte) return any ? std::optional(line) : std::nullopt;
+    if (*byte == '\n') return line;
+    if (line.text.size() < kMost)
+      line.text += *byte;
+    else
+      line.tooLong = true;
+  }
+}
+
+// Why a typed answer cannot be taken, in one line; "" when it can. The
+// window's field takes no more than it can hold, so the person sees the cut
+// there; on the terminal they are told.
+std::string WhyNotTaken(const AnswerLine& answer) {
+  if (answer.tooLong) {
+    return "an answer of more than " + std::to_string(layout::kMostAnswerCharacters) +
+           " characters is not taken";
+  }
+  IntegerTextJudge judge;
+  judge.Feed(answer.text);
+  if (judge.Value()) return "";
+  return "'" + answer.text + "' is not a set number (0 to 255, or $hex)";
 }
 
 // The set prompt as a question on the terminal: the line typed is the
 // answer. The initial text shows in brackets, the terminal's way of saying
 // what Enter alone takes, so an empty line answers it, as OK does on the
-// untouched field; the end of input cancels.
+// untouched field; the end of input cancels. An answer that is no set
+// number is explained and the question asked again, as terminal programs
+// do: a typo costs a line, not the run.
+// The sets found in the current folder, for the question on the terminal,
+// where no list of folders is in sight: " (here: 0 2 3)"; nothing when none
+// is found or the folder cannot be read. The dialogs keep their own texts.
+std::string SetsHere() {
+  std::vector<SetNumber> sets;
+  try {
+    sets = ListSetsHere().sets;
+  } catch (const Exception&) {
+    return "";
+  }
+  std::string named;
+  for (const SetNumber set : sets) named += (named.empty() ? "" : " ") + std::to_string(set);
+  return named.empty() ? named : " (here: " + named + ")";
+}
+
 std::string AskOnTerminal(const std::string& caption, const std::string& prompt,
                           const std::string& initialText) {
   if (!isatty(STDIN_FILENO)) {
     Raise<Exception>("cannot ask \"" + prompt + "\": there is neither a display nor a terminal");
   }
-  WriteToStandardError(caption + "\n" + prompt + " [" + initialText + "] ");
-  const auto answer = ReadAnswerLine();
-  if (!answer) WriteToStandardError("\n");
-  return answer && !answer->empty() ? *answer : initialText;
+  WriteToStandardError(caption + "\n");
+  const std::string question = prompt + SetsHere() + " [" + initialText + "] ";
+  for (;;) {
+    WriteToStandardError(question);
+    const std::optional<AnswerLine> answer = ReadAnswerLine();
+    if (!answer) {
+      WriteToStandardError("\n");
+      return initialText;
+    }
+    if (answer->text.empty()) return initialText;
+    const std::string why = WhyNotTaken(*answer);
+    if (why.empty()) return answer->text;
+    WriteToStandardError("levelswap: " + why + "\n");
+  }
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // player would drive them: keys, clicks and the title bar's close button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "gui/fltk_layout.h"
@@ -17,10 +22,13 @@
 namespace levelswap {
 namespace {
 
+using namespace std::chrono_literals;
 using test_support::Do;
 using test_support::GameFolder;
 using test_support::Geometry;
 using test_support::GeometryOf;
+using test_support::Picture;
+using test_support::PictureOf;
 using test_support::PrivateXServer;
 using test_support::Program;
 using test_support::PromptLayout;
@@ -103,6 +111,12 @@ void ExpectModalDialogHints(const std::string& window) {
             "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG");
   EXPECT_NE(PropertyOf(window, "_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos)
       << PropertyOf(window, "_NET_WM_STATE");
+  // The program's icon, in the sizes of LevelSwap.exe's icon file, which is
+  // rendered from the same drawing; xprop prints each as a picture.
+  const std::string icon = PropertyOf(window, "_NET_WM_ICON");
+  for (const char* size : {"16 x 16", "24 x 24", "32 x 32", "48 x 48"}) {
+    EXPECT_NE(icon.find("Icon (" + std::string(size) + "):"), std::string::npos) << icon;
+  }
 }
 
 TEST_F(FltkDialogs, EveryDialogIsAModalDialogThatTheWindowManagerOnlyMovesAndCloses) {
@@ -244,6 +258,45 @@ TEST_F(FltkDialogs, ErrorReportBoxWrapsItsTextAndIsDismissedByEveryWay) {
     Do(window, closing);
     EXPECT_EQ(program.Wait(), 0) << program.Output();
   }
+}
+
+// The rightmost pixel column of the window's upper half, where a message's
+// text stands, in which something is drawn in black, as text is; -1 when
+// nothing is. The stop icon is red and white, the dialog grey.
+int RightmostTextColumn(const std::string& window) {
+  const Picture picture = PictureOf(window);
+  int rightmost = -1;
+  for (int y = 0; y < picture.height / 2; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint32_t pixel = picture.At(x, y);
+      const auto dark = [pixel](int shift) { return ((pixel >> shift) & 0xff) < 0x60; };
+      if (dark(16) && dark(8) && dark(0)) rightmost = std::max(rightmost, x);
+    }
+  }
+  return rightmost;
+}
+
+// FLTK reads "@" in a label as a symbol and would draw only "'a" of the
+// second line; the box is sized for the whole text, so only what is drawn
+// shows it.
+TEST_F(FltkDialogs, MessageTextsAreDrawnAsTheyAre) {
+  const std::string text =
+      "Exception EConvertError.\n"
+      "'a@b c@d' is not a valid integer value: the longest line, drawn to its end.";
+  Program program({{SHOW_ERROR_REPORT_PROGRAM, "Application Error", text}, "."});
+  const std::string window = WaitForWindow("Application Error");
+  ASSERT_NE(window, "") << program.Output();
+  // Drawn after it is mapped: looked at once two looks agree.
+  int drawnTo = RightmostTextColumn(window), before = -2;
+  for (int looks = 0; looks < 50 && (drawnTo < 0 || drawnTo != before); ++looks) {
+    std::this_thread::sleep_for(100ms);
+    before = std::exchange(drawnTo, RightmostTextColumn(window));
+  }
+  const Geometry geometry = GeometryOf(window);
+  EXPECT_GT(drawnTo, geometry.width * 3 / 4)
+      << "the text is drawn to " << drawnTo << " of " << geometry.width << " pixels";
+  Do(window, "key Return");
+  EXPECT_EQ(program.Wait(), 0) << program.Output();
 }
 
 }  // namespace

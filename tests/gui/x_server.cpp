@@ -1,6 +1,7 @@
 #include "gui/x_server.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -172,6 +173,25 @@ std::string WaitForWindow(const std::string& title, std::chrono::milliseconds ti
     if (std::chrono::steady_clock::now() > deadline) return "";
     std::this_thread::sleep_for(50ms);
   }
+}
+
+Picture PictureOf(const std::string& window) {
+  const Geometry geometry = GeometryOf(window);
+  Picture picture;
+  ::Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return picture;
+  if (XImage* image = XGetImage(display, std::stoul(window), 0, 0, geometry.width, geometry.height,
+                                AllPlanes, ZPixmap)) {
+    picture.width = image->width;
+    picture.height = image->height;
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x)
+        picture.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+    }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return picture;
 }
 
 Geometry GeometryOf(const std::string& window) {

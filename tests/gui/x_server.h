@@ -6,8 +6,10 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace levelswap::test_support {
 
@@ -68,6 +70,17 @@ std::string ShellOutput(const std::string& command);
 std::string WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = 10s);
 
 Geometry GeometryOf(const std::string& window);
+
+// What a window shows: its pixels as 0xRRGGBB, row by row from the top.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The window's pixels as the X server holds them now; empty when it cannot
+// be read.
+Picture PictureOf(const std::string& window);
 
 // A property as xprop prints it, e.g. "WM_CLASS(STRING) = ...".
 std::string PropertyOf(const std::string& window, const std::string& property);

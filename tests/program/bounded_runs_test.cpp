@@ -109,6 +109,28 @@ const Starter kWithoutProc = {"/usr/bin/unshare",
                               "-c",
                               "mount -t tmpfs none /proc && exec \"$@\"",
                               "sh"};
+// The same under a name that leads to no file (as `exec -a` gives).
+const Starter kWithoutProcUnderAnotherName = {
+    "/usr/bin/unshare",
+    "-m",
+    "--",
+    "/bin/bash",
+    "-c",
+    "mount -t tmpfs none /proc && exec -a nonsense \"$@\"",
+    "bash"};
+// With standard input left non-blocking, as some programs that crash leave
+// a terminal.
+const Starter kWithNonBlockingInput = {
+    "/usr/bin/perl", "-MFcntl", "-e",
+    "fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV or die"};
+// In a process group of its own, in the background of its terminal, with
+// SIGTTIN ignored: reading the terminal then fails (EIO). A session leader
+// cannot change its group, so the program runs in a child, whose exit code
+// is passed on.
+const Starter kInTheBackground = {
+    "/usr/bin/perl", "-e",
+    "$SIG{TTIN} = 'IGNORE'; my $pid = fork // die; if (!$pid) { setpgrp(0, 0) or die; "
+    "exec @ARGV or die } waitpid($pid, 0); exit($? >> 8)"};
 const Starter kWithoutProcThroughPath = {
     "/usr/bin/unshare",
     "-m",
@@ -128,6 +150,8 @@ struct Row {
   bool onTerminal = false;       // standard input and error on a terminal of its own
   std::string typed = "";        // then typed there after the prompt
   Starter startedBy = kDirectly;
+  // Variables set for the program on top of the test's own.
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment = {};
   int exitCode;
   const char* activeSet;       // "1": untouched
   const char* said = nullptr;  // in what the program wrote, or nullptr
@@ -166,6 +190,8 @@ void RunRow(const Row& row) {
   Launch launch{CommandOf(row, installation), game.Path(), {}, row.onTerminal};
   if (row.display == Display::kNone) launch.environment = {{"DISPLAY", std::nullopt}};
   if (proxy) launch.environment = {{"DISPLAY", proxy->Display()}};
+  launch.environment.insert(launch.environment.end(), row.environment.begin(),
+                            row.environment.end());
 
   Program program(launch);
   if (row.display == Display::kLostWhileShown) {
@@ -192,6 +218,10 @@ constexpr const char* kFailure = kFailureText;
 
 TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
   const std::string blanks255(255, ' '), blanks254(254, ' ');
+  // A font configuration that names no font at all.
+  const TempFolder fonts;
+  const std::string noFonts = (fonts.Path() / "no_fonts.conf").string();
+  std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
   std::vector<Row> rows = {
       // A marker that is no regular file cannot be opened: phase 1 fails.
       {.what = "marker a FIFO",
@@ -253,6 +283,15 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .exitCode = 11,
        .activeSet = "1",
        .said = "cannot load the window module"},
+      // What is wrong with the module that is there, not that the place
+      // tried before it holds none.
+      {.what = "module broken, its own error told",
+       .arguments = {"7"},
+       .module = Module::kBroken,
+       .display = Display::kUp,
+       .exitCode = 11,
+       .activeSet = "1",
+       .said = "/lib/levelswap/levelswap-dialogs.so: file too short"},
       {.what = "module missing, prompt on the terminal",
        .module = Module::kMissing,
        .display = Display::kUp,
@@ -267,12 +306,51 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .typed = blanks254 + "2\n",
        .exitCode = 0,
        .activeSet = "2"},
-      {.what = "the 256th character does not",
+      {.what = "the 256th character makes it an answer not taken, and asked again",
        .onTerminal = true,
-       .typed = blanks255 + "2\n",
+       .typed = blanks255 + "2\n0\n",
+       .exitCode = 0,
+       .activeSet = "0",
+       .said = "levelswap: an answer of more than 255 characters is not taken\r\n"},
+      // The terminal waits for a person: a non-blocking one is no end of
+      // input, and a read that fails is an error, not an answer.
+      {.what = "a terminal left non-blocking is waited on",
+       .onTerminal = true,
+       .typed = "2\n",
+       .startedBy = kWithNonBlockingInput,
+       .exitCode = 0,
+       .activeSet = "2"},
+      {.what = "a terminal that cannot be read",
+       .onTerminal = true,
+       .startedBy = kInTheBackground,
        .exitCode = 1,
        .activeSet = "1",
-       .said = "is not a valid integer value"},
+       .said = "cannot read the answer: Input/output error"},
+      // A toolkit that cannot start (no font at all) is a display that
+      // cannot be used: the terminal and standard error, the run's own codes.
+      {.what = "no fonts, failure",
+       .arguments = {"7"},
+       .display = Display::kUp,
+       .environment = {{"FONTCONFIG_FILE", noFonts}},
+       .exitCode = 11,
+       .activeSet = "1",
+       .said = "levelswap: An error occured on renaming the files!\n"
+               "levelswap: cannot rename Lev7 to Lev"},
+      {.what = "no fonts, prompt on the terminal",
+       .display = Display::kUp,
+       .onTerminal = true,
+       .typed = "2\n",
+       .environment = {{"FONTCONFIG_FILE", noFonts}},
+       .exitCode = 0,
+       .activeSet = "2",
+       .said = "using the terminal instead of windows"},
+      {.what = "no fonts, error report",
+       .arguments = {"abc"},
+       .display = Display::kUp,
+       .environment = {{"FONTCONFIG_FILE", noFonts}},
+       .exitCode = 1,
+       .activeSet = "1",
+       .said = "Application Error\nException EConvertError in module levelswap at "},
       // Standard error closed: the X connection must not take its number,
       // or what is said there goes into the connection and the run waits
       // for a reply for ever. Input and output closed are the same case.
@@ -314,6 +392,13 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .startedBy = kWithoutProc,
        .exitCode = 11,
        .activeSet = "1"},
+      {.what = "no /proc, started by a name that leads nowhere",
+       .arguments = {"7"},
+       .startedBy = kWithoutProcUnderAnotherName,
+       .exitCode = 11,
+       .activeSet = "1",
+       .said = "levelswap: An error occured on renaming the files!\n"
+               "levelswap: cannot rename Lev7 to Lev"},
       {.what = "no /proc, started through PATH",
        .arguments = {"7"},
        .startedBy = kWithoutProcThroughPath,

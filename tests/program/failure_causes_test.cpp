@@ -100,8 +100,8 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
        "levelswap: cannot rename Lev7 to Lev: No such file or directory\n"},
       {"parking name in use", TreeOf(ParseLayout("Lev:1 Lev1=file Lev2:2")), "2", 11, kFailure,
        "levelswap: cannot rename Lev to Lev1: File exists\n"},
-      {"wanted set not a number", TreeOf(ParseLayout("Lev:1 Lev2:2")), "--hlep", 1, kReport,
-       "'--hlep' is not a valid integer value.\nlevelswap: usage: levelswap [SET], where SET is "
+      {"wanted set not a number", TreeOf(ParseLayout("Lev:1 Lev2:2")), "2a", 1, kReport,
+       "'2a' is not a valid integer value.\nlevelswap: usage: levelswap [SET], where SET is "
        "the number of the level set to make active (0 to 255; without it the program asks); see "
        "man levelswap\n"},
   };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,9 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
     const char* activeSet;  // nullptr: the switch run's concern, not the prompt's
     const char* shown;
   } cases[] = {
+      // The question names the sets found here, which no window shows.
       {"a typed line is the answer", nullptr, "2\n", 0, "2",
-       "Which level set do you want to play? [0] "},
+       "Which level set do you want to play? (here: 0 1 2) [0] "},
       {"the end of input cancels", nullptr, "\x04", 0, "0", "[0] "},
       {"a display that cannot be opened", kMissingDisplay, "2\n", 0, "2", "[0] "},
       {"the failure message is written", nullptr, "5\n", 11, "1",
@@ -61,7 +63,16 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
       // Enter alone takes the initial text shown in brackets, as OK on the
       // untouched field does; blanks are typed text.
       {"an empty line answers the initial text", nullptr, "\n", 0, "0", "[0] "},
-      {"a blank is no number", nullptr, " \n", 1, "1", "' ' is not a valid"},
+      // An answer that is no set number is explained in one line and the
+      // question asked again; blanks are typed text.
+      {"a typo is explained and asked again", nullptr, "abc\n2\n", 0, "2",
+       "levelswap: 'abc' is not a set number (0 to 255, or $hex)\r\n"
+       "Which level set do you want to play? (here: 0 1 2) [0] "},
+      {"a blank is no number", nullptr, " \n2\n", 0, "2",
+       "levelswap: ' ' is not a set number (0 to 255, or $hex)\r\n"},
+      {"nor is a trailing blank", nullptr, "2 \n$2 \n$2\n", 0, "2",
+       "levelswap: '$2 ' is not a set number (0 to 255, or $hex)\r\n"},
+      {"the end of input after a typo cancels", nullptr, "x\n\x04", 0, "0", "'x' is not"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,28 +101,65 @@ Program RunIn(const std::filesystem::path& folder, const std::vector<std::string
   return Program({command, folder, {{"DISPLAY", kMissingDisplay}}});
 }
 
+// On the terminal no folder is in sight: the question names the sets found
+// in the folder, from the same listing as --list, and nothing where there
+// are none. The end of input then cancels, as ever.
+TEST(ProgramWithoutDialogs, TerminalQuestionNamesTheSetsFoundHere) {
+  const struct {
+    const char* what;
+    const char* layout;
+    const char* question;
+  } cases[] = {
+      {"sets parked and active, a file and a bad marker left aside or kept",
+       "Lev:1 Lev0:0 Lev12:12 Lev7=file Lev9:x", "play? (here: 0 1 9 12) [0] "},
+      {"no Lev", "Lev3:3", "play? (here: 3) [0] "},
+      {"no set at all", "Levels:1", "play? [0] "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameFolder game(TreeOf(ParseLayout(c.layout)));
+    Program program({{LEVELSWAP_PROGRAM}, game.Path(), {{"DISPLAY", std::nullopt}}, true});
+    EXPECT_TRUE(program.WaitForOutput(c.question)) << program.Output();
+    program.Type("\x04");
+    program.Wait();
+  }
+}
+
 // The options a Linux user tries first: answered on standard output alone
 // and with 0, in a game folder or anywhere else, which stays as it was.
 TEST(ProgramWithoutDialogs, InformationOptionsAnswerOnStandardOutputAndTouchNothing) {
   const std::string help =
-      "usage: levelswap [SET], where SET is the number of the level set to make active (0 to 255; "
-      "without it the program asks); see man levelswap\n"
-      "  -h, --help     show this help and exit\n"
-      "  -l, --list     list the level sets in this folder, the active one marked,\n"
-      "                 with what would make a switch to one fail, and exit\n"
-      "  --version      show the program's name and version and exit\n"
-      "In bash, Tab after levelswap completes the numbers of the sets parked here.\n";
+      "Usage: levelswap [OPTION]... [SET]\n"
+      "Make level set SET the game's active one (Lev) by renaming its folders.\n"
+      "\n"
+      "SET is a number, 0 to 255 or $hex; without it, levelswap asks for one.\n"
+      "The game's folder is the current folder.\n"
+      "\n"
+      "Options:\n"
+      "  -h, --help     display this help and exit\n"
+      "  -l, --list     list the sets here, the active one marked, each with what\n"
+      "                 would make a switch to it fail, and exit\n"
+      "      --version  output version information and exit\n"
+      "      --         end the options; what follows is SET\n"
+      "\n"
+      "Exit status:\n"
+      "   0  the wanted set is now Lev, or an option was answered\n"
+      "  11  reading Lev/Levset.xdt or a rename failed; the folders are as before\n"
+      "   1  an unknown option, a SET that is no number, or another error\n"
+      "\n"
+      "In bash, Tab after levelswap completes the numbers of the sets parked here.\n"
+      "\n"
+      "Full documentation: man levelswap\n";
   const struct {
     std::vector<std::string> arguments;
     std::string printed;
   } cases[] = {
-      {{"--help"}, help},
-      {{"-h"}, help},
-      {{"--version"}, "levelswap " LEVELSWAP_VERSION "\n"},
+      {{"--help"}, help},      {{"-h"}, help}, {{"--version"}, "levelswap " LEVELSWAP_VERSION "\n"},
       {{"--help", "2"}, help},  // only the first argument counts
+      {{"", "-h"}, help},       // empty arguments are passed over
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments.at(0));
+    SCOPED_TRACE(c.arguments.back());
     GameFolder game;
     TempFolder elsewhere;
     for (const auto& folder : {game.Path(), elsewhere.Path()}) {
@@ -126,7 +174,52 @@ TEST(ProgramWithoutDialogs, InformationOptionsAnswerOnStandardOutputAndTouchNoth
   }
 }
 
-// Options stand only where a set number would; a negative number is a set.
+// The help is read in a terminal of the usual width.
+TEST(ProgramWithoutDialogs, HelpFitsEightyColumns) {
+  TempFolder elsewhere;
+  Program program = RunIn(elsewhere.Path(), {"--help"}, true);
+  ASSERT_EQ(program.Wait(), 0);
+  std::istringstream lines(program.Output());
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+// An argument that looks like an option but is none is refused as other
+// programs refuse one, before anything is touched and without a display,
+// in a game folder or anywhere else.
+TEST(ProgramWithoutDialogs, UnknownOptionsAreRefusedBeforeAnythingIsTouched) {
+  for (const char* option : {"--hel", "-v", "--usage", "-", "-h1", "--version=2", "-2a"}) {
+    SCOPED_TRACE(option);
+    GameFolder game;
+    TempFolder elsewhere;
+    for (const auto& folder : {game.Path(), elsewhere.Path()}) {
+      const Tree before = ReadTree(folder);
+      Program program = RunIn(folder, {option, "2"}, false);
+      EXPECT_EQ(program.Wait(), 1) << folder;
+      EXPECT_EQ(program.Output(), "levelswap: unrecognized option '" + std::string(option) +
+                                      "'\nTry 'levelswap --help' for more information.\n")
+          << folder;
+      EXPECT_EQ(ReadTree(folder), before);
+    }
+  }
+}
+
+// An answer that cannot be written is an error, as with the system's own
+// programs: said on standard error, with a failing exit code.
+TEST(ProgramWithoutDialogs, AnswersThatCannotBeWrittenFail) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    TempFolder elsewhere;
+    Program program({{"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh", LEVELSWAP_PROGRAM, option},
+                     elsewhere.Path()});
+    EXPECT_EQ(program.Wait(), 1);
+    EXPECT_EQ(program.Output(), "levelswap: write error: No space left on device\n");
+  }
+}
+
+// Options stand only where a set number would, and "--" there ends them; a
+// negative number is a set.
 TEST(ProgramWithoutDialogs, OptionsAreNoneAfterTheSetAndNegativeNumbersAreSets) {
   const struct {
     std::vector<std::string> arguments;
@@ -135,10 +228,15 @@ TEST(ProgramWithoutDialogs, OptionsAreNoneAfterTheSetAndNegativeNumbersAreSets) 
   } cases[] = {
       {{"2", "--help"}, 0, "2"},
       {{"-1"}, 0, "255"},
-      {{"-h1"}, 1, "1"},  // no option, no number: the report
+      {{"-h1"}, 1, "1"},  // no option, no number: refused
+      {{"--", "2"}, 0, "2"},
+      {{"--", "-1"}, 0, "255"},
+      {{"--", "", "2", "--help"}, 0, "2"},
+      {{"--", "--help"}, 1, "1"},  // no option, no number: the report
+      {{"--"}, 1, "1"},            // no set: nothing to ask with, the report
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments.at(0));
+    SCOPED_TRACE(c.arguments.back());
     GameFolder game(TreeOf(ParseLayout("Lev:1 Lev2:2 Lev255:255")));
     Program program = RunIn(game.Path(), c.arguments, true);
     EXPECT_EQ(program.Wait(), c.exitCode);

@@ -11,9 +11,11 @@
 // seed, which alone reproduces it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -84,6 +86,7 @@ std::optional<std::string> ModelSetFolder(const std::string& text) {
 struct Outcome {
   int exitCode;
   std::map<std::string, std::string> renamed;  // top-level names: new name -> old name
+  const char* said = nullptr;                  // in place of the failure message or the report
 };
 
 // One run of the program in folder with the given arguments, no display and
@@ -111,6 +114,29 @@ Outcome ModelRun(const Tree& folder, const std::vector<std::string>& arguments) 
   if (*wanted == *parked) return {0, {}};  // out and straight back in
   if (!folder.contains(*wanted)) return {11, {}};
   return {0, {{*parked, "Lev"}, {"Lev", *wanted}}};
+}
+
+// Whether Lev's marker names a set: what --list's exit code tells.
+bool ActiveSetReads(const Tree& folder) {
+  const auto marker = folder.find("Lev/Levset.xdt");
+  if (marker == folder.end() || marker->second == kSubfolder) return false;
+  const std::string& bytes = marker->second;
+  return ModelSetFolder(bytes.substr(0, bytes.find_first_of("\r\x1a"))).has_value();
+}
+
+// The Linux program reads its first argument before that run: "--" there
+// ends the options, so the next argument is the wanted set; an option is
+// answered and an argument that only looks like one (a '-' first, no
+// number) is refused, both touching nothing.
+Outcome ModelLinuxRun(const Tree& folder, const std::vector<std::string>& arguments) {
+  const auto first = std::find_if(arguments.begin(), arguments.end(),
+                                  [](const std::string& argument) { return !argument.empty(); });
+  if (first == arguments.end()) return ModelRun(folder, arguments);
+  if (*first == "--") return ModelRun(folder, {std::next(first), arguments.end()});
+  if (!first->starts_with('-') || ModelInteger(*first)) return ModelRun(folder, arguments);
+  if (*first == "-h" || *first == "--help" || *first == "--version") return {0, {}, "levelswap"};
+  if (*first == "-l" || *first == "--list") return {ActiveSetReads(folder) ? 0 : 11, {}};
+  return {1, {}, "unrecognized option"};
 }
 
 // ---------------------------------------------------------------------------
@@ -306,7 +332,9 @@ bool RunAndCheck(const std::vector<std::string>& command, const fs::path& root,
   const std::string described = Describe(before, arguments);
   EXPECT_EQ(exitCode, expected.exitCode) << described << "\noutput:\n" << output;
   EXPECT_EQ(ReadTree(root), Renamed(before, expected.renamed)) << described;
-  if (expected.exitCode == 11) {
+  if (expected.said) {
+    EXPECT_NE(output.find(expected.said), std::string::npos) << output;
+  } else if (expected.exitCode == 11) {
     EXPECT_NE(output.find(kFailureText), std::string::npos) << output;
   } else if (expected.exitCode == 1) {
     EXPECT_NE(output.find(kReportTitle), std::string::npos) << output;
@@ -325,7 +353,7 @@ TEST(RandomFolders, NativeProgramFollowsTheModel) {
     Generator generator(seed, true, true);
     const Tree folder = generator.MakeFolder();
     const auto arguments = generator.MakeArguments(folder);
-    const Outcome expected = ModelRun(folder, arguments);
+    const Outcome expected = ModelLinuxRun(folder, arguments);
     ++exitCodes[expected.exitCode];
     TempFolder root;
     WriteTree(root.Path(), folder);
