@@ -1,5 +1,6 @@
 // The current folder's set folders and their markers, as a listing of the
-// sets reads them.
+// sets reads them. Linux only (set_folders_posix.cpp): the Linux program's
+// --list and its terminal question use them.
 #pragma once
 
 #include <string>
