@@ -13,9 +13,13 @@
 
 #include "app/system_world.h"
 #include "levelsets/command_line.h"
+#include "levelsets/errors.h"
 #include "levelsets/set_numbers.h"
+#include "levelsets/switch_run.h"
 #include "levelsets/texts.h"
+#include "platform/set_folders.h"
 #include "report/process_end.h"
+#include "ui/dialogs.h"
 
 namespace {
 
@@ -44,6 +48,23 @@ int ShowVersion() {
   return EXIT_SUCCESS;
 }
 
+// The sets of the current folder, each flagged with what a switch would meet
+// there. When Lev's set cannot be read, the switch's cause line follows on
+// standard error, and the exit code is the failed switch's.
+int ListSets() {
+  levelswap::SetListing listing;
+  try {
+    listing = levelswap::ListSetsHere();
+  } catch (const levelswap::Exception& error) {
+    listing.activeFailure = error.Message();
+  }
+  std::fwrite(listing.lines.data(), 1, listing.lines.size(), stdout);
+  if (listing.activeFailure.empty()) return levelswap::kExitNormal;
+  std::fflush(stdout);
+  levelswap::ui::TellCause(listing.activeFailure);
+  return levelswap::kExitAfterFailureMessage;
+}
+
 // An option of the Linux program: answered on standard output in the place
 // of a switch, touching nothing, it ends the run with the exit code its
 // answer returns. Each option is one row of kOptions.
@@ -55,6 +76,7 @@ struct Option {
 
 constexpr Option kOptions[] = {
     {"-h", "--help", ShowHelp},
+    {"-l", "--list", ListSets},
     {"", "--version", ShowVersion},
 };
 

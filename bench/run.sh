@@ -150,16 +150,26 @@ window_pairs() {
 rows=()
 row() { rows+=("$(printf '| %s | %s | %s | %s | %s | %s |' "$@")"); }
 
-# 1. The argument path on Linux.
+# 1. The argument path on Linux; and --list in a folder of all 256 sets (set
+# 1 in Lev, so the reset before each run has nothing to do there) against it.
 make_game "$work/native" 10
+make_game "$work/sets" 10
+for set in 0 {3..255}; do
+  mkdir "$work/sets/Lev$set" && printf '%d\r\n' "$set" >"$work/sets/Lev$set/Levset.xdt"
+done
 time_in_rounds "$rounds" "$work/native" "$work/argument.txt" "$levelswap 2" \
-  "$work/native" "$work/argument-reference.txt" "$out/reference_switch 2"
+  "$work/native" "$work/argument-reference.txt" "$out/reference_switch 2" \
+  "$work/sets" "$work/list.txt" "$levelswap --list"
 native=$(median <"$work/argument.txt")
 reference=$(median <"$work/argument-reference.txt")
 argument_ratio=$(ratio "$native" "$reference")
 row "Argument path, Linux (median of $rounds runs)" "$(ms "$native")" \
     "$(ms "$reference") (plain C, same calls)" \
     "$argument_ratio" "≤ 1.15" "$(verdict "$argument_ratio" 1.15)"
+list=$(median <"$work/list.txt")
+list_ratio=$(ratio "$list" "$native")
+row "--list, 256 sets, Linux (median of $rounds runs)" "$(ms "$list")" \
+    "$(ms "$native") (argument path)" "$list_ratio" "≤ 5" "$(verdict "$list_ratio" 5)"
 
 # 2. Scale: the same switch with 10, 1,000 and 100,000 files per set folder;
 # then a copy-based swap of the same folders.

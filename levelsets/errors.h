@@ -29,19 +29,15 @@ class Exception {
 class EConvertError : public Exception {
  public:
   using Exception::Exception;
-  EConvertError(std::string message, std::string text, bool textHeldLineFeed, const void* address)
-      : Exception(std::move(message), address),
-        text_(std::move(text)),
-        textHeldLineFeed_(textHeldLineFeed) {}
+  EConvertError(std::string message, std::string cause, const void* address)
+      : Exception(std::move(message), address), cause_(std::move(cause)) {}
   const char* ClassName() const override { return "EConvertError"; }
-  // The text that did not convert, as far as it was kept.
-  const std::string& Text() const { return text_; }
-  // Whether the text held a line feed, kept in Text() or not.
-  bool TextHeldLineFeed() const { return textHeldLineFeed_; }
+  // Why the text names no set, in words for the user, where the message
+  // alone would not show it (a marker line); empty otherwise.
+  const std::string& Cause() const { return cause_; }
 
  private:
-  std::string text_;
-  bool textHeldLineFeed_ = false;
+  std::string cause_;
 };
 
 // Opening, reading or closing a file failed; carries the system error code.

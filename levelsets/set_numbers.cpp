@@ -21,7 +21,8 @@ std::optional<unsigned> DecimalDigitValue(char c) {
 
 bool IsHexMark(char c) { return c == '$' || c == 'x' || c == 'X'; }
 
-// The set an integer names: its low 8 bits.
+}  // namespace
+
 SetNumber SetOfInteger(std::int32_t value) {
   return static_cast<SetNumber>(static_cast<std::uint32_t>(value));
 }
@@ -29,8 +30,6 @@ SetNumber SetOfInteger(std::int32_t value) {
 std::string NotIntegerMessage(std::string_view text) {
   return "'" + std::string(text) + "' is not a valid integer value";
 }
-
-}  // namespace
 
 // Leading spaces, then a hexadecimal mark ("$", "x", "X", or "0x" / "0X",
 // whose 0 stands as a decimal digit until the next byte tells) and hex
@@ -106,18 +105,9 @@ __attribute__((noinline)) std::int32_t IntegerFromText(std::string_view text) {
   IntegerTextJudge judge;
   judge.Feed(text);
   if (const auto value = judge.Value()) return *value;
-  Raise<EConvertError>(NotIntegerMessage(text), std::string(text),
-                       text.find('\n') != std::string_view::npos);
+  Raise<EConvertError>(NotIntegerMessage(text));
 }
 
 SetNumber SetNumberFromText(std::string_view text) { return SetOfInteger(IntegerFromText(text)); }
-
-SetNumber SetNumberFromJudge(const IntegerTextJudge& judge, std::string_view quotedText,
-                             bool textHeldLineFeed) {
-  const auto value = judge.Value();
-  if (value) return SetOfInteger(*value);
-  const std::string_view text = quotedText.substr(0, quotedText.find('\0'));
-  Raise<EConvertError>(NotIntegerMessage(text), std::string(text), textHeldLineFeed);
-}
 
 }  // namespace levelswap

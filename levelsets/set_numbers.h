@@ -46,10 +46,11 @@ class IntegerTextJudge {
 // The low 8 bits of IntegerFromText: -1 names set 255, 256 names set 0.
 SetNumber SetNumberFromText(std::string_view text);
 
-// The set a judged text names; raises EConvertError quoting quotedText, the
-// text's first bytes, when the text is not integer text. textHeldLineFeed
-// says whether the text held a line feed, also after quotedText.
-SetNumber SetNumberFromJudge(const IntegerTextJudge& judge, std::string_view quotedText,
-                             bool textHeldLineFeed);
+// The set an integer names: its low 8 bits.
+SetNumber SetOfInteger(std::int32_t value);
+
+// The message of the EConvertError raised for a text that is not integer
+// text: "'<text>' is not a valid integer value".
+std::string NotIntegerMessage(std::string_view text);
 
 }  // namespace levelswap

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace levelswap::os {
 
@@ -17,28 +18,43 @@ extern const char kPathSeparator;
 // platform cannot report it (for instance when it has been deleted).
 std::string CurrentFolder();
 
-// An open file, for reading only.
-using FileHandle = std::intptr_t;
+// An open file, for reading only, and its one owner: the destructor closes
+// it quietly (on a road that is already failing, the first error is the one
+// to report); Close() closes it and raises when the system reports the close
+// failed.
+class ReadOnlyFile {
+ public:
+  // Opens an existing file for reading while letting others only read it.
+  // The whole path is used, never a cut one. Fails when the file or a folder
+  // on its path is missing, when anything but a regular file stands in its
+  // place (a folder, a FIFO, a device; never waiting on one), and on
+  // Windows when another process holds it open for writing.
+  explicit ReadOnlyFile(const std::string& path);
+  ReadOnlyFile(ReadOnlyFile&& other) noexcept : handle_(std::exchange(other.handle_, kNone)) {}
+  ReadOnlyFile& operator=(ReadOnlyFile&&) = delete;
+  ~ReadOnlyFile() {
+    if (handle_ != kNone) CloseQuietly(handle_);
+  }
 
-// Opens an existing file for reading while letting others only read it. The
-// whole path is used, never a cut one. Fails when the file or a folder on its
-// path is missing, when anything but a regular file stands in its place (a
-// folder, a FIFO, a device; never waiting on one), and on Windows when
-// another process holds it open for writing.
-FileHandle OpenForReading(const std::string& path);
+  // Up to size next bytes of the file; 0 at its end.
+  std::size_t Read(char* buffer, std::size_t size);
+
+  // Closes the file, which is released even when this raises.
+  void Close();
+
+ private:
+  using Handle = std::intptr_t;
+  // What neither platform hands out: -1 is no descriptor, and Windows'
+  // INVALID_HANDLE_VALUE, which CreateFile answers for a failure.
+  static constexpr Handle kNone = -1;
+  static void CloseQuietly(Handle handle) noexcept;
+
+  Handle handle_ = kNone;
+};
 
 // Whether errorCode, of an EInOutError raised here, says that a file or a
 // folder on its path does not exist.
 bool IsNotFound(int errorCode);
-
-// Up to size next bytes of the file; 0 at its end.
-std::size_t Read(FileHandle file, char* buffer, std::size_t size);
-
-// Closes the file; raises when the system reports the close failed.
-void Close(FileHandle file);
-
-// Closes the file on a road that is already failing; errors are dropped.
-void CloseQuietly(FileHandle file) noexcept;
 
 // The path of the program's executable file, however long: the system's
 // word for it, or where the system cannot tell (Linux without /proc) the

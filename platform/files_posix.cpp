@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "levelsets/errors.h"
@@ -107,7 +108,7 @@ std::string CurrentFolder() {
   return buffer.data();
 }
 
-FileHandle OpenForReading(const std::string& path) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   // Opened without blocking: opening a FIFO for reading would otherwise wait
   // for a writer, for ever. What it is is looked at once it is open.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -117,7 +118,10 @@ FileHandle OpenForReading(const std::string& path) {
   struct stat st;
   int code = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
   const bool regular = code == 0 && S_ISREG(st.st_mode);
-  if (regular && fcntl(fd, F_SETFL, O_RDONLY) == 0) return fd;  // reads block again
+  if (regular && fcntl(fd, F_SETFL, O_RDONLY) == 0) {  // reads block again
+    handle_ = fd;
+    return;
+  }
   if (regular) code = errno;
   close(fd);
   if (code == 0) Raise<EInOutError>("cannot open: not a regular file", EINVAL);
@@ -125,20 +129,20 @@ FileHandle OpenForReading(const std::string& path) {
   RaiseErrno("cannot open");
 }
 
-std::size_t Read(FileHandle file, char* buffer, std::size_t size) {
+std::size_t ReadOnlyFile::Read(char* buffer, std::size_t size) {
   ssize_t got;
   do {
-    got = read(static_cast<int>(file), buffer, size);
+    got = read(static_cast<int>(handle_), buffer, size);
   } while (got < 0 && errno == EINTR);
   if (got < 0) RaiseErrno("cannot read");
   return static_cast<std::size_t>(got);
 }
 
-void Close(FileHandle file) {
-  if (close(static_cast<int>(file)) != 0) RaiseErrno("cannot close");
+void ReadOnlyFile::Close() {
+  if (close(static_cast<int>(std::exchange(handle_, kNone))) != 0) RaiseErrno("cannot close");
 }
 
-void CloseQuietly(FileHandle file) noexcept { close(static_cast<int>(file)); }
+void ReadOnlyFile::CloseQuietly(Handle handle) noexcept { close(static_cast<int>(handle)); }
 
 bool IsNotFound(int errorCode) { return errorCode == ENOENT || errorCode == ENOTDIR; }
 

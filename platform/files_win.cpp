@@ -1,6 +1,7 @@
 // Windows kernel services, through the 8-bit (A) calls: paths are bytes in
 // the active code page, taken as they are.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "levelsets/errors.h"
@@ -10,12 +11,6 @@
 namespace levelswap::os {
 
 const char kPathSeparator = '\\';
-
-namespace {
-
-HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
-
-}  // namespace
 
 std::string CurrentFolder() {
   // The first call tells the size needed, terminator included.
@@ -28,26 +23,30 @@ std::string CurrentFolder() {
   return std::string(buffer.data(), length);
 }
 
-FileHandle OpenForReading(const std::string& path) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) RaiseLastError<EInOutError>("cannot open");
-  return reinterpret_cast<FileHandle>(file);
+  handle_ = reinterpret_cast<Handle>(file);
 }
 
-std::size_t Read(FileHandle file, char* buffer, std::size_t size) {
+std::size_t ReadOnlyFile::Read(char* buffer, std::size_t size) {
   DWORD got = 0;
-  if (!ReadFile(AsHandle(file), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+  if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, static_cast<DWORD>(size), &got,
+                nullptr)) {
     RaiseLastError<EInOutError>("cannot read");
   }
   return got;
 }
 
-void Close(FileHandle file) {
-  if (!CloseHandle(AsHandle(file))) RaiseLastError<EInOutError>("cannot close");
+void ReadOnlyFile::Close() {
+  if (!CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, kNone))))
+    RaiseLastError<EInOutError>("cannot close");
 }
 
-void CloseQuietly(FileHandle file) noexcept { CloseHandle(AsHandle(file)); }
+void ReadOnlyFile::CloseQuietly(Handle handle) noexcept {
+  CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
 
 bool IsNotFound(int errorCode) {
   return errorCode == ERROR_FILE_NOT_FOUND || errorCode == ERROR_PATH_NOT_FOUND;

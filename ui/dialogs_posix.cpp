@@ -19,6 +19,7 @@
 #include "levelsets/errors.h"
 #include "levelsets/set_numbers.h"
 #include "platform/files.h"
+#include "platform/set_folders.h"
 #include "ui/application_title.h"
 #include "ui/dialog_layout.h"
 #include "ui/dialog_module.h"
@@ -183,14 +184,30 @@ std::string WhyNotTaken(const AnswerLine& answer) {
 // untouched field; the end of input cancels. An answer that is no set
 // number is explained and the question asked again, as terminal programs
 // do: a typo costs a line, not the run.
+// The sets found in the current folder, for the question on the terminal,
+// where no list of folders is in sight: " (here: 0 2 3)"; nothing when none
+// is found or the folder cannot be read. The dialogs keep their own texts.
+std::string SetsHere() {
+  std::vector<SetNumber> sets;
+  try {
+    sets = ListSetsHere().sets;
+  } catch (const Exception&) {
+    return "";
+  }
+  std::string named;
+  for (const SetNumber set : sets) named += (named.empty() ? "" : " ") + std::to_string(set);
+  return named.empty() ? named : " (here: " + named + ")";
+}
+
 std::string AskOnTerminal(const std::string& caption, const std::string& prompt,
                           const std::string& initialText) {
   if (!isatty(STDIN_FILENO)) {
     Raise<Exception>("cannot ask \"" + prompt + "\": there is neither a display nor a terminal");
   }
   WriteToStandardError(caption + "\n");
+  const std::string question = prompt + SetsHere() + " [" + initialText + "] ";
   for (;;) {
-    WriteToStandardError(prompt + " [" + initialText + "] ");
+    WriteToStandardError(question);
     const std::optional<AnswerLine> answer = ReadAnswerLine();
     if (!answer) {
       WriteToStandardError("\n");

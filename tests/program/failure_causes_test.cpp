@@ -73,6 +73,26 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
             "without "
             "one; it ends in a line feed alone: write markers with CR LF, e.g. printf "
             "'4\\r\\n')\n")},
+      // A NUL byte is shown, so such a line does not look like an empty one.
+      {"marker starting with a NUL byte",
+       WithMarkerBytes("Lev:1 Lev2:2", std::string("\0abc\r\n", 6)), "2", 11, kFailure,
+       Said("Lev/Levset.xdt: its first line \"\\x00abc\" is not a set number\n")},
+      {"marker saved as UTF-16",
+       WithMarkerBytes("Lev:1 Lev2:2", std::string("\xFF\xFE"
+                                                   "1\0\r\0\n\0",
+                                                   8)),
+       "2", 11, kFailure,
+       Said("Lev/Levset.xdt: its first line \"\\xff\\xfe1\\x00\" is not a set number (it "
+            "looks like UTF-16, two bytes to a character: save the marker as plain ANSI or UTF-8 "
+            "text)\n")},
+      {"marker saved as UTF-16 big-endian",
+       WithMarkerBytes("Lev:1 Lev2:2", std::string("\0"
+                                                   "1\0\r\0\n",
+                                                   6)),
+       "2", 11, kFailure,
+       Said("Lev/Levset.xdt: its first line \"\\x001\\x00\" is not a set number (it looks "
+            "like UTF-16, two bytes to a character: save the marker as plain ANSI or UTF-8 "
+            "text)\n")},
       {"marker with a Latin-1 letter", WithMarkerBytes("Lev:1 Lev2:2", "4\xE9\x7F\r\n"), "2", 11,
        kFailure, Said("Lev/Levset.xdt: its first line \"4\\xe9\\x7f\" is not a set number\n")},
       {"wanted set missing", TreeOf(ParseLayout("Lev:1 Lev2:2")), "7", 11, kFailure,

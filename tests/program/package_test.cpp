@@ -135,7 +135,8 @@ TEST_F(DebPackage, InstallsIntoUsrWithTheLibrariesItNeeds) {
   for (const char* path :
        {"usr/bin/levelswap", "usr/lib/levelswap/levelswap-dialogs.so",
         "usr/share/man/man1/levelswap.1.gz", "usr/share/doc/levelswap/copyright",
-        "usr/share/doc/levelswap/changelog.gz", "usr/share/lintian/overrides/levelswap"}) {
+        "usr/share/doc/levelswap/changelog.gz", "usr/share/lintian/overrides/levelswap",
+        "usr/share/bash-completion/completions/levelswap"}) {
     EXPECT_TRUE(fs::is_regular_file(Installed(path))) << path;
   }
   EXPECT_NE(fs::status(Installed("usr/bin/levelswap")).permissions() & fs::perms::others_exec,

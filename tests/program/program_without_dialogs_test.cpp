@@ -42,17 +42,18 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
     const char* activeSet;  // nullptr: the switch run's concern, not the prompt's
     std::string shown;
   } cases[] = {
-      {"a typed line is the answer", nullptr, "2\n", 0, "2", kTerminalPrompt},
-      {"the end of input cancels", nullptr, "\x04", 0, "0", kTerminalPrompt},
-      {"a display that cannot be opened", kMissingDisplay, "2\n", 0, "2", kTerminalPrompt},
+      // The question names the sets found here, which no window shows.
+      {"a typed line is the answer", nullptr, "2\n", 0, "2", TerminalPrompt("0 1 2")},
+      {"the end of input cancels", nullptr, "\x04", 0, "0", TerminalPrompt("0 1 2")},
+      {"a display that cannot be opened", kMissingDisplay, "2\n", 0, "2", TerminalPrompt("0 1 2")},
       {"the failure message is written", nullptr, "5\n", 11, "1", Said(kFailureText) + "\r\n"},
       // Enter alone takes the initial text shown in brackets, as OK on the
       // untouched field does; blanks are typed text.
-      {"an empty line answers the initial text", nullptr, "\n", 0, "0", kTerminalPrompt},
+      {"an empty line answers the initial text", nullptr, "\n", 0, "0", TerminalPrompt("0 1 2")},
       // An answer that is no set number is explained in one line and the
       // question asked again; blanks are typed text.
       {"a typo is explained and asked again", nullptr, "abc\n2\n", 0, "2",
-       Said("'abc' is not a set number (0 to 255, or $hex)\r\n") + kTerminalPrompt},
+       Said("'abc' is not a set number (0 to 255, or $hex)\r\n") + TerminalPrompt("0 1 2")},
       {"a blank is no number", nullptr, " \n2\n", 0, "2",
        Said("' ' is not a set number (0 to 255, or $hex)\r\n")},
       {"nor is a trailing blank", nullptr, "2 \n$2 \n$2\n", 0, "2",
@@ -65,7 +66,7 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
     Launch launch = WithoutDisplay({{LEVELSWAP_PROGRAM}, game.Path(), {}, true});
     if (c.display) launch.environment = {{"DISPLAY", c.display}};
     Program program(launch);
-    ASSERT_TRUE(program.WaitForOutput(kTerminalPrompt)) << program.Output();
+    ASSERT_TRUE(program.WaitForOutput(TerminalPrompt("0 1 2"))) << program.Output();
     program.Type(c.typed);
     EXPECT_EQ(program.Wait(), c.exitCode);
     if (c.activeSet) {
@@ -84,6 +85,30 @@ Program RunIn(const std::filesystem::path& folder, const std::vector<std::string
                                       LEVELSWAP_PROGRAM};
   command.insert(command.end(), arguments.begin(), arguments.end());
   return Program({command, folder, {{"DISPLAY", kMissingDisplay}}});
+}
+
+// On the terminal no folder is in sight: the question names the sets found
+// in the folder, from the same listing as --list, and nothing where there
+// are none. The end of input then cancels, as ever.
+TEST(ProgramWithoutDialogs, TerminalQuestionNamesTheSetsFoundHere) {
+  const struct {
+    const char* what;
+    const char* layout;
+    const char* setsHere;
+  } cases[] = {
+      {"sets parked and active, a file and a bad marker left aside or kept",
+       "Lev:1 Lev0:0 Lev12:12 Lev7=file Lev9:x", "0 1 9 12"},
+      {"no Lev", "Lev3:3", "3"},
+      {"no set at all", "Levels:1", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameFolder game(TreeOf(ParseLayout(c.layout)));
+    Program program(WithoutDisplay({{LEVELSWAP_PROGRAM}, game.Path(), {}, true}));
+    EXPECT_TRUE(program.WaitForOutput(TerminalPrompt(c.setsHere))) << program.Output();
+    program.Type("\x04");
+    program.Wait();
+  }
 }
 
 // The options a Linux user tries first: answered on standard output alone

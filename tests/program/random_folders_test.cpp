@@ -104,6 +104,14 @@ Outcome ModelRun(const Tree& folder, const std::vector<std::string>& arguments) 
   return {0, {{*parked, "Lev"}, {"Lev", *wanted}}};
 }
 
+// Whether Lev's marker names a set: what --list's exit code tells.
+bool ActiveSetReads(const Tree& folder) {
+  const auto marker = folder.find("Lev/Levset.xdt");
+  if (marker == folder.end() || marker->second == kSubfolder) return false;
+  const std::string& bytes = marker->second;
+  return ModelSetFolder(bytes.substr(0, bytes.find_first_of("\r\x1a"))).has_value();
+}
+
 // The Linux program reads its first argument before that run: "--" there
 // ends the options, so the next argument is the wanted set; an option is
 // answered and an argument that only looks like one (a '-' first, no
@@ -115,6 +123,7 @@ Outcome ModelLinuxRun(const Tree& folder, const std::vector<std::string>& argume
   if (*first == "--") return ModelRun(folder, {std::next(first), arguments.end()});
   if (!first->starts_with('-') || ModelInteger(*first)) return ModelRun(folder, arguments);
   if (*first == "-h" || *first == "--help" || *first == "--version") return {0, {}, "levelswap"};
+  if (*first == "-l" || *first == "--list") return {ActiveSetReads(folder) ? 0 : 11, {}};
   return {1, {}, "unrecognized option"};
 }
 

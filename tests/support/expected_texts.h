@@ -17,10 +17,14 @@ inline constexpr char kReportTitle[] = "Application Error";
 // the failure message's title and the taskbar button's label.
 inline constexpr char kProgramTitle[] = "Levelswap";
 
-// The Linux program's set prompt on a terminal: the question, then the
+// The Linux program's set prompt on a terminal: the question, the numbers of
+// the sets found in the folder (as "0 1 2"; none, nothing), then the
 // initial text in brackets, which Enter alone takes.
-inline const std::string kTerminalPrompt =
-    std::string(kPromptQuestion) + " [" + kPromptInitialText + "] ";
+inline std::string TerminalPrompt(std::string_view setsHere) {
+  std::string prompt = kPromptQuestion;
+  if (!setsHere.empty()) prompt += " (here: " + std::string(setsHere) + ")";
+  return prompt + " [" + kPromptInitialText + "] ";
+}
 
 // The uncaught-error report's text up to the shown address, for an error of
 // that kind raised in that module (the program file's name).

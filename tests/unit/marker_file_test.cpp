@@ -84,7 +84,8 @@ TEST(MarkerFile, RefusalTellsWhetherTheLineHeldALineFeed) {
       {"number, LF", "4\n", true},
       {"number, blank, LF", "4 \n", true},
       {"LF, then a second line", "4\nabc\r\n", true},
-      {"LF after more than the quote", std::string(kQuotedMarkerBytes + 50, ' ') + "4\n", true},
+      {"LF after more than the quote", std::string(MarkerLine::kQuotedBytes + 50, ' ') + "4\n",
+       true},
       {"LF after more than a read", std::string(10000, ' ') + "4\n", true},
       {"no LF in line 1", "abc\r\n\n", false},
       {"LF after the NUL that ends the text", std::string("x\0\n", 3), false},
@@ -97,8 +98,12 @@ TEST(MarkerFile, RefusalTellsWhetherTheLineHeldALineFeed) {
       ReadMarkerSet(path);
       ADD_FAILURE() << "no error";
     } catch (const EConvertError& e) {
-      EXPECT_EQ(e.TextHeldLineFeed(), c.heldLineFeed);
-      EXPECT_LE(e.Text().size(), kQuotedMarkerBytes);
+      EXPECT_EQ(e.Cause().find("line feed alone") != std::string::npos, c.heldLineFeed)
+          << e.Cause();
+      // The quote is bounded, however long the line.
+      const std::string longest =
+          "'" + std::string(MarkerLine::kQuotedBytes, ' ') + "' is not a valid integer value";
+      EXPECT_LE(e.Message().size(), longest.size());
     }
   }
 }

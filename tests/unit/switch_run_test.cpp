@@ -9,6 +9,7 @@
 
 #include "levelsets/errors.h"
 #include "levelsets/game_folder.h"
+#include "levelsets/marker_line.h"
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 
@@ -61,7 +62,9 @@ class FakeWorld final : public World {
     if (lev == folder_.end() || lev->second.kind != Entry::kFolder) {
       Raise<EInOutError>("cannot open", 2);
     }
-    return SetNumberFromText(lev->second.markerLine);
+    MarkerLine line;
+    line.Feed(lev->second.markerLine);
+    return line.Set();
   }
 
   void RenameNoReplace(const std::string& from, const std::string& to) override {

@@ -1,0 +1,170 @@
+// levelswap --list: which sets a folder holds, the active one marked, and
+// each flagged with what a switch to it would meet, in the words of the
+// switch's own cause lines. It reads, and changes nothing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/expected_texts.h"
+#include "support/folder_layout.h"
+#include "support/program_run.h"
+
+namespace levelswap::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+Tree WithMarker(const char* layout, const std::string& folder, const std::string& bytes) {
+  Tree tree = TreeOf(ParseLayout(layout));
+  tree[folder + "/" + kMarker] = bytes;
+  return tree;
+}
+
+Program ListIn(const fs::path& folder, const char* option = "--list") {
+  return Program(WithoutDisplay({{LEVELSWAP_PROGRAM, option}, folder}));
+}
+
+const std::string kNoLev = Said(
+    "Lev/Levset.xdt: cannot open: No such file or directory (run levelswap in the "
+    "game's folder)\n");
+
+TEST(SetListing, ListsTheSetsAndFlagsWhatASwitchWouldMeet) {
+  const struct {
+    const char* what;
+    Tree folder;
+    std::string listed;  // standard output, then standard error
+    int exitCode;
+  } cases[] = {
+      {"a clean game folder", TreeOf(ParseLayout("Lev:1 Lev0:0 Lev2:2")),
+       "  0  Lev0\n"
+       "* 1  Lev      (active)\n"
+       "  2  Lev2\n",
+       0},
+      {"names that are no set folder", TreeOf(ParseLayout("Lev:1 Lev07:7 lev3:3 Lev256:4 Levx:5")),
+       "* 1  Lev      (active)\n", 0},
+      {"a parked marker naming another set", TreeOf(ParseLayout("Lev:1 Lev4:5 Lev5:5")),
+       "* 1  Lev      (active)\n"
+       "  4  Lev4     Lev4/Levset.xdt: its first line names set 5, so once active it is parked "
+       "as Lev5\n"
+       "  5  Lev5\n",
+       0},
+      {"a parked folder without a marker", TreeOf(ParseLayout("Lev:1 Lev4:-")),
+       "* 1  Lev      (active)\n"
+       "  4  Lev4     Lev4/Levset.xdt: cannot open: No such file or directory\n",
+       0},
+      {"a marker ending in LF alone", WithMarker("Lev:1 Lev3:3", "Lev3", "3\n"),
+       "* 1  Lev      (active)\n"
+       "  3  Lev3     Lev3/Levset.xdt: its first line \"3\\n\" is not a set number (it ends in a "
+       "line feed alone: write markers with CR LF, e.g. printf '4\\r\\n')\n",
+       0},
+      {"a marker with a byte-order mark",
+       WithMarker("Lev:1 Lev3:3", "Lev3",
+                  "\xEF\xBB\xBF"
+                  "3\r\n"),
+       "* 1  Lev      (active)\n"
+       "  3  Lev3     Lev3/Levset.xdt: its first line \"\\xef\\xbb\\xbf3\" is not a set number (it "
+       "starts with a UTF-8 byte-order mark, which editors do not show: save the marker without "
+       "one)\n",
+       0},
+      {"a marker saved as UTF-16",
+       WithMarker("Lev:1 Lev3:3", "Lev3",
+                  "\xFF\xFE"
+                  "3\0\r\0\n\0"s),
+       "* 1  Lev      (active)\n"
+       "  3  Lev3     Lev3/Levset.xdt: its first line \"\\xff\\xfe3\\x00\" is not a set number (it "
+       "looks like UTF-16, two bytes to a character: save the marker as plain ANSI or UTF-8 "
+       "text)\n",
+       0},
+      {"a marker that is no number", TreeOf(ParseLayout("Lev:1 Lev3:three")),
+       "* 1  Lev      (active)\n"
+       "  3  Lev3     Lev3/Levset.xdt: its first line \"three\" is not a set number\n",
+       0},
+      {"a set claimed by Lev and a parked folder", TreeOf(ParseLayout("Lev:2 Lev2:2 Lev3:3")),
+       "* 2  Lev      (active); set 2 is also Lev2: a switch cannot rename Lev to Lev2\n"
+       "  2  Lev2     set 2 is also Lev\n"
+       "  3  Lev3\n",
+       0},
+      {"a set folder name that is a file", TreeOf(ParseLayout("Lev:1 Lev5=file")),
+       "* 1  Lev      (active)\n"
+       "  5  Lev5     Lev5 is a file, not a set folder\n",
+       0},
+      {"Lev's marker no number", TreeOf(ParseLayout("Lev:x Lev2:2")),
+       "  2  Lev2\n"
+       "* ?  Lev      (active); Lev/Levset.xdt: its first line \"x\" is not a set number\n" +
+           Said("Lev/Levset.xdt: its first line \"x\" is not a set number\n"),
+       11},
+      {"no Lev", TreeOf(ParseLayout("Lev0:0 Lev12:12")),
+       "   0  Lev0\n"
+       "  12  Lev12\n"s +
+           kNoLev,
+       11},
+      {"outside a game folder", TreeOf(ParseLayout("Levels:1 Other=file")), kNoLev, 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameFolder game(c.folder);
+    Program program = ListIn(game.Path());
+    EXPECT_EQ(program.Wait(), c.exitCode);
+    EXPECT_EQ(program.Output(), c.listed);
+    EXPECT_EQ(ReadTree(game.Path()), c.folder);
+  }
+}
+
+TEST(SetListing, ShortOptionListsToo) {
+  const GameFolder game(TreeOf(ParseLayout("Lev:1 Lev2:2")));
+  Program program = ListIn(game.Path(), "-l");
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_EQ(program.Output(), "* 1  Lev      (active)\n  2  Lev2\n");
+}
+
+// A full game folder: every set once, numbers lined up under the widest.
+TEST(SetListing, ListsAllSetsOfAFullFolder) {
+  std::string layout = "Lev:0";
+  for (int set = 1; set <= 255; ++set)
+    layout += " Lev" + std::to_string(set) + ":" + std::to_string(set);
+  const GameFolder game(TreeOf(ParseLayout(layout)));
+  Program program = ListIn(game.Path());
+  EXPECT_EQ(program.Wait(), 0);
+  std::string expected = "*   0  Lev      (active)\n";
+  for (int set = 1; set <= 255; ++set) {
+    const std::string number = std::to_string(set);
+    expected += std::string(5 - number.size(), ' ') + number + "  Lev" + number + "\n";
+  }
+  EXPECT_EQ(program.Output(), expected);
+}
+
+// Markers that never begin or never end are flagged, not waited on, and a
+// huge one is read no further than a switch reads it.
+TEST(SetListing, OddMarkersAreNeitherWaitedOnNorReadWhole) {
+  constexpr long kMostKiB = 16 * 1024;
+  const GameFolder game(TreeOf(ParseLayout("Lev:1 Lev3:3 Lev4:4 Lev5:5")));
+  const fs::path lev3 = game.Path() / "Lev3" / kMarker;
+  fs::remove(lev3);
+  ASSERT_EQ(mkfifo(lev3.c_str(), 0644), 0);
+  const fs::path lev4 = game.Path() / "Lev4" / kMarker;
+  fs::remove(lev4);
+  fs::create_symlink("/dev/zero", lev4);
+  const fs::path lev5 = game.Path() / "Lev5" / kMarker;
+  fs::resize_file(lev5, 0);
+  fs::resize_file(lev5, 2ull << 30);  // sparse: no disk is used
+  Program program = ListIn(game.Path());
+  EXPECT_EQ(program.Wait(), 0);
+  std::string nuls;
+  for (int i = 0; i < 40; ++i) nuls += "\\x00";
+  EXPECT_EQ(program.Output(),
+            "* 1  Lev      (active)\n"
+            "  3  Lev3     Lev3/Levset.xdt: cannot open: not a regular file\n"
+            "  4  Lev4     Lev4/Levset.xdt: cannot open: not a regular file\n"
+            "  5  Lev5     Lev5/Levset.xdt: its first line \"" +
+                nuls +
+                "...\" is not a set number (it looks like UTF-16, two bytes to a character: save "
+                "the marker as plain ANSI or UTF-8 text)\n");
+  EXPECT_LT(program.PeakMemoryKiB(), kMostKiB);
+}
+
+}  // namespace
+}  // namespace levelswap::test_support
