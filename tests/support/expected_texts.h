@@ -70,6 +70,8 @@ inline constexpr char kHelp[] =
     "\n"
     "Options:\n"
     "  -h, --help     display this help and exit\n"
+    "  -l, --list     list the sets here, the active one marked, each with what\n"
+    "                 would make a switch to it fail, and exit\n"
     "      --version  output version information and exit\n"
     "      --         end the options; what follows is SET\n"
     "\n"
@@ -77,6 +79,8 @@ inline constexpr char kHelp[] =
     "   0  the wanted set is now Lev, or an option was answered\n"
     "  11  reading Lev/Levset.xdt or a rename failed; the folders are as before\n"
     "   1  an unknown option, a SET that is no number, or another error\n"
+    "\n"
+    "In bash, Tab after levelswap completes the numbers of the sets parked here.\n"
     "\n"
     "Full documentation: man levelswap\n";
 
