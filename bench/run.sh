@@ -30,9 +30,10 @@ wine_rounds=${BENCH_WINE_ROUNDS:-60}
 random_cases=${BENCH_RANDOM_CASES:-3000}
 
 source tools/test-env.sh
-choose_windows_build "$root"
-mingw=$([ $windows_preset = win32 ] && echo i686 || echo x86_64)-w64-mingw32
-for preset in linux win32 $windows_preset; do
+choose_wine "$root" || { echo "$0: no 32-bit Wine can be set up here" >&2; exit 1; }
+windows_preset=win32
+mingw=i686-w64-mingw32
+for preset in linux win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >/dev/null
 done

@@ -13,8 +13,8 @@ command -v import >/dev/null ||
   { echo "$0: needs ImageMagick's import (tools/install-deps.sh installs imagemagick)" >&2; exit 1; }
 
 source tools/test-env.sh
-choose_windows_build "$root"
-preset=$windows_preset
+choose_wine "$root" || { echo "$0: no 32-bit Wine can be set up here" >&2; exit 1; }
+preset=win32
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" >/dev/null
 build="$root/build/$preset"
