@@ -1,6 +1,8 @@
-// Every text the program shows the user, in one place. The Windows program's
-// string table (app/LevelSwap.rc) is compiled from the report's two entries
-// here, so that part is plain macros, which windres reads too.
+// The fixed texts of the windows and of the command line. An error's message
+// is written where the error is raised, which says best what failed. The
+// Windows program's string table (app/LevelSwap.rc) is compiled from the
+// report's two entries here, so that part is plain macros, which windres
+// reads too. LEVELSWAP_PROGRAM_NAME, the program's name, comes from the build.
 #pragma once
 
 // The uncaught-error report: its text, filled with the error's kind, module
@@ -26,14 +28,15 @@ inline constexpr char kFailureText[] = "An error occured on renaming the files!"
 // How the program is used, in one line: said on Linux after the report of a
 // wanted set that is not a number, and by --help with the options below.
 inline constexpr char kUsage[] =
-    "usage: levelswap [SET], where SET is the number of the level set to make active "
-    "(0 to 255; without it the program asks); see man levelswap";
+    "usage: " LEVELSWAP_PROGRAM_NAME
+    " [SET], where SET is the number of the level set to make "
+    "active (0 to 255; without it the program asks); see man " LEVELSWAP_PROGRAM_NAME;
 inline constexpr char kOptions[] =
     "  -h, --help     show this help and exit\n"
     "  --version      show the program's name and version and exit\n";
 
 // What --version says, with the project's version in place of %s.
-inline constexpr char kVersion[] = "levelswap %s\n";
+inline constexpr char kVersion[] = LEVELSWAP_PROGRAM_NAME " %s\n";
 
 }  // namespace levelswap::texts
 #endif

@@ -25,10 +25,12 @@ namespace {
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
-// Beside the program in the build folder; under lib/levelswap once installed.
+// Beside the program in the build folder; once installed, in the module
+// folder beside the program's bin/.
 std::vector<std::string> DialogModulePaths() {
   const std::string folder = FolderOf(os::ProgramPath());
-  return {folder + LEVELSWAP_DIALOG_MODULE, folder + "../lib/levelswap/" LEVELSWAP_DIALOG_MODULE};
+  return {folder + LEVELSWAP_DIALOG_MODULE,
+          folder + "../" LEVELSWAP_MODULE_FOLDER "/" LEVELSWAP_DIALOG_MODULE};
 }
 
 // The module stays loaded until the process ends: unloading it would run the
@@ -74,7 +76,8 @@ void WriteToStandardError(const std::string& text) {
 }
 
 void SayWhyNoDialogs(const std::string& why) {
-  WriteToStandardError("levelswap: " + why + "; using the terminal instead of windows\n");
+  WriteToStandardError(LEVELSWAP_PROGRAM_NAME ": " + why +
+                       "; using the terminal instead of windows\n");
 }
 
 // Raises nothing: the error report comes this way too.
@@ -167,7 +170,9 @@ void ShowFailureMessage(const std::string& text) {
   WriteToStandardError(title + ": " + text + "\n");
 }
 
-void TellCause(const std::string& cause) { WriteToStandardError("levelswap: " + cause + "\n"); }
+void TellCause(const std::string& cause) {
+  WriteToStandardError(LEVELSWAP_PROGRAM_NAME ": " + cause + "\n");
+}
 
 // The report is the last word of a failing run, so it raises nothing: when
 // no box can be shown, standard error carries it.
