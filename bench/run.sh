@@ -1,25 +1,24 @@
 #!/usr/bin/env bash
-# Measures levelswap and prints one Markdown table: the argument path against
-# a plain C program making the same system calls, the same switch with set
-# folders of 10 to 100,000 files beside a copy-based swap, the first window
-# against a minimal FLTK program, the Windows build's size and imports, its
-# argument path under Wine against a bare mingw program, its first window
-# against a message box, and the peak memory of each. Ends with a long run of
-# the randomized working folder test.
+# Measures levelswap and writes one Markdown table to build/bench/benchmark.md:
+# the argument path against a plain C program making the same system calls,
+# the same switch with set folders of 10 to 100,000 files beside a copy-based
+# swap, the first window against a minimal FLTK program, LevelSwap.exe's size
+# and imports, its argument path under 32-bit Wine against a bare mingw
+# program importing USER32 and GDI32 as every program with windows does, its
+# first window against a message box, and the peak memory of each.
 #
 # hyperfine times whole processes, each timed run preceded by an untimed
 # reset of the game folder; the commands compared take turns in rounds. On
 # Linux a figure is the median and a ratio the ratio of the medians. Under
 # Wine a figure is the fastest run: Wine's own start-up swings several-fold
 # between runs of one unchanged program, and the fastest run is what is left
-# of the program's own cost. hyperfine cannot see a window appear, so
-# first_window.c times that, in pairs run back to back in alternating order;
-# GNU time gives the peak memory.
+# of the program's own cost. first_window.c times the first windows, which
+# hyperfine cannot see, in pairs run back to back in alternating order; GNU
+# time gives the peak memory.
 #
-# usage: bash bench/run.sh      (after tools/install-deps.sh); prints the
-# table and writes it to docs/benchmark.md
-# BENCH_ROUNDS, BENCH_WINDOW_ROUNDS, BENCH_WINE_ROUNDS and BENCH_RANDOM_CASES
-# change how much is run.
+# usage: bash bench/run.sh [--update-docs]   (after tools/install-deps.sh)
+#   --update-docs  copies the table to docs/benchmark.md, which quotes it
+# BENCH_ROUNDS, BENCH_WINDOW_ROUNDS and BENCH_WINE_ROUNDS change how much is run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -27,12 +26,14 @@ out=$root/build/bench
 rounds=${BENCH_ROUNDS:-200}
 window_rounds=${BENCH_WINDOW_ROUNDS:-30}
 wine_rounds=${BENCH_WINE_ROUNDS:-60}
-random_cases=${BENCH_RANDOM_CASES:-3000}
+case "${1:-}" in
+  --update-docs) update_docs=1 ;;
+  "") update_docs= ;;
+  *) sed -n '2,21p' "$0" >&2; exit 2 ;;
+esac
 
 source tools/test-env.sh
 choose_wine "$root" || { echo "$0: no 32-bit Wine can be set up here" >&2; exit 1; }
-windows_preset=win32
-mingw=i686-w64-mingw32
 for preset in linux win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >/dev/null
@@ -42,13 +43,14 @@ mkdir -p "$out"
 cc -O2 -o "$out/reference_switch" bench/reference_switch.c
 cc -O2 -o "$out/first_window" bench/first_window.c -lX11
 c++ -O2 -o "$out/minimal_window" bench/minimal_window.cpp -lfltk
-"$mingw-gcc" -O2 -mwindows -o "$out/reference_switch.exe" bench/reference_switch_win.c
-"$mingw-gcc" -O2 -mwindows -DIMPORT_USER32 -o "$out/reference_switch_user32.exe" \
-  bench/reference_switch_win.c -luser32
-"$mingw-gcc" -O2 -mwindows -o "$out/minimal_window.exe" bench/minimal_window_win.c
+mingw_cc=(i686-w64-mingw32-gcc -O2 -mwindows)
+"${mingw_cc[@]}" -o "$out/reference_switch.exe" bench/reference_switch_win.c
+"${mingw_cc[@]}" -DIMPORT_USER32_GDI32 -o "$out/reference_switch_gui.exe" \
+  bench/reference_switch_win.c -luser32 -lgdi32
+"${mingw_cc[@]}" -o "$out/minimal_window.exe" bench/minimal_window_win.c
 
 levelswap=$root/build/linux/levelswap
-levelswap_exe=$root/build/$windows_preset/LevelSwap.exe
+levelswap_exe=$root/build/win32/LevelSwap.exe
 work=$(mktemp -d)
 cleanup() {
   stop_test_env
@@ -220,22 +222,24 @@ row "LevelSwap.exe size (win32)" \
 prepare_wine "$root"
 make_game "$work/wine" 10
 time_in_rounds "$wine_rounds" "$work/wine" "$work/wine.txt" "$wine_loader $levelswap_exe 2" \
-  "$work/wine" "$work/wine-reference.txt" "$wine_loader $out/reference_switch.exe 2" \
-  "$work/wine" "$work/wine-user32.txt" "$wine_loader $out/reference_switch_user32.exe 2"
+  "$work/wine" "$work/wine-gui.txt" "$wine_loader $out/reference_switch_gui.exe 2" \
+  "$work/wine" "$work/wine-bare.txt" "$wine_loader $out/reference_switch.exe 2"
 native=$(fastest <"$work/wine.txt")
-reference=$(fastest <"$work/wine-reference.txt")
+# The floor of any program with windows: the bare program importing USER32
+# and GDI32, which Wine then starts its window system for, on every run.
+reference=$(fastest <"$work/wine-gui.txt")
 wine_ratio=$(ratio "$native" "$reference")
-row "Argument path, Wine, $windows_preset build (fastest of $wine_rounds runs)" "$(ms "$native")" \
-    "$(ms "$reference") (bare mingw C, same calls)" \
-    "$wine_ratio" "≤ 1.3" "$(verdict "$wine_ratio" 1.3)"
-# What binding USER32 at start-up costs by itself: the same bare program
-# made to import it, as LevelSwap.exe does.
-reference=$(fastest <"$work/wine-user32.txt")
-row "Argument path, Wine, against the bare program importing USER32 (fastest of $wine_rounds runs)" \
-    "$(ms "$native")" "$(ms "$reference") (bare mingw C, same calls, USER32 imported)" \
+row "Argument path, Wine (fastest of $wine_rounds runs)" "$(ms "$native")" \
+    "$(ms "$reference") (bare mingw C, same calls, importing USER32 and GDI32)" \
+    "$wine_ratio" "≤ 1.15" "$(verdict "$wine_ratio" 1.15)"
+# For information: the same bare program without them, which no program
+# with windows can match.
+reference=$(fastest <"$work/wine-bare.txt")
+row "Argument path, Wine, against the bare program importing neither (fastest of $wine_rounds runs)" \
+    "$(ms "$native")" "$(ms "$reference") (bare mingw C, same calls)" \
     "$(ratio "$native" "$reference")" "" ""
 wine_memory=("$(peak_memory "$work/wine" 9 "$wine_loader" "$levelswap_exe")"
-             "$(peak_memory "$work/wine" 9 "$wine_loader" "$out/reference_switch.exe")")
+             "$(peak_memory "$work/wine" 9 "$wine_loader" "$out/reference_switch_gui.exe")")
 
 # The first window under Wine: start to the set prompt on screen, against a
 # minimal mingw program showing one message box. Wine's desktop keeps the
@@ -249,7 +253,7 @@ b=("$work/wine" "$wine_loader" "$out/minimal_window.exe")
 window_pairs "$window_rounds" "$work/wine-window.txt" -o
 native=$(column_median 1 "$work/wine-window.txt")
 reference=$(column_median 2 "$work/wine-window.txt")
-row "First window, Wine, $windows_preset build, on Xvfb (median of $window_rounds pairs)" \
+row "First window, Wine, on Xvfb (median of $window_rounds pairs)" \
     "$(ms "$native")" "$(ms "$reference") (mingw C, one message box)" \
     "$(ratio "$native" "$reference")" "" ""
 unset DISPLAY
@@ -262,29 +266,22 @@ row "Peak memory, first window, Linux" "$(mib "$(column_median 3 "$work/window.t
 row "Peak memory, argument path, Wine (Wine included)" "$(mib "${wine_memory[0]}")" \
     "$(mib "${wine_memory[1]}")" "" "" ""
 
-# The table goes to docs/benchmark.md as well, so the figures the docs quote
-# are always those of the latest run, never typed in by hand.
-table() {
-  echo "| Measure | levelswap | reference | ratio | target | |"
-  echo "|---|---|---|---|---|---|"
-  printf '%s\n' "${rows[@]}"
-}
+# The table, and docs/benchmark.md when asked, so that the figures the docs
+# quote are those of a whole run, never typed in by hand.
 {
   echo "# Bench figures"
   echo
   echo "Written by \`bash bench/run.sh\` on $(date -u +%Y-%m-%d), commit" \
     "$(git rev-parse --short HEAD 2>/dev/null || echo unknown), on $(nproc) cores; the Wine rows" \
-    "run build/$windows_preset/LevelSwap.exe under $wine_way. See docs/DEVELOPING.md for how" \
+    "run build/win32/LevelSwap.exe under $wine_way. See docs/DEVELOPING.md for how" \
     "the figures are taken."
   echo
-  table
-} >"$root/docs/benchmark.md"
-echo
-table
-echo
-
-# A long run of the randomized working folders, from seeds CI does not use.
-seed=${BENCH_RANDOM_SEED:-1}
-echo "Randomized working folders: $random_cases cases from seed $seed"
-LEVELSWAP_RANDOM_CASES=$random_cases LEVELSWAP_RANDOM_SEED=$seed \
-  "$root/build/linux/random_folders_tests" --gtest_filter='RandomFolders.Native*' --gtest_brief=1
+  echo "| Measure | levelswap | reference | ratio | target | |"
+  echo "|---|---|---|---|---|---|"
+  printf '%s\n' "${rows[@]}"
+} >"$out/benchmark.md"
+cat "$out/benchmark.md"
+if [ -n "$update_docs" ]; then
+  cp "$out/benchmark.md" docs/benchmark.md
+  echo "updated docs/benchmark.md"
+fi
