@@ -44,12 +44,16 @@ prepare_wine() {
   export WINEPREFIX="$1/build/wineprefix-win32" WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   # The 32-bit program runs in a 64-bit prefix when its Wine goes through
-  # qemu; a prefix made before that choice is made again.
+  # qemu; a prefix made for the other way, or without its 32-bit half, is
+  # made again.
   if [ -n "${wine_dll_path:-}" ]; then
     export WINEDLLPATH=$wine_dll_path WINEARCH=win64
-    [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] || rm -rf "$WINEPREFIX"
   else
     export WINEARCH=win32
+  fi
+  if ! grep -qx "#arch=$WINEARCH" "$WINEPREFIX/system.reg" 2>/dev/null ||
+    { [ $WINEARCH = win64 ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; }; then
+    rm -rf "$WINEPREFIX"
   fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Creating the Wine prefix (slow the first time)..."
