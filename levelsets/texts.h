@@ -29,8 +29,8 @@ inline constexpr char kFailureText[] = "An error occured on renaming the files!"
 // wanted set that is not a number, and by --help with the options below.
 inline constexpr char kUsage[] =
     "usage: " LEVELSWAP_PROGRAM_NAME
-    " [SET], where SET is the number of the level set to make "
-    "active (0 to 255; without it the program asks); see man " LEVELSWAP_PROGRAM_NAME;
+    " [SET], where SET is the number of the level set to make active"
+    " (0 to 255; without it the program asks); see man " LEVELSWAP_PROGRAM_NAME;
 inline constexpr char kOptions[] =
     "  -h, --help     show this help and exit\n"
     "  --version      show the program's name and version and exit\n";
