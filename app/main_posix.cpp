@@ -121,10 +121,8 @@ CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
 
 // The system's programs answer a mistyped option in these two lines.
 int RefuseOption(const std::string& option) {
-  std::fprintf(stderr,
-               "levelswap: unrecognized option '%s'\n"
-               "Try 'levelswap --help' for more information.\n",
-               option.c_str());
+  levelswap::ui::TellCause("unrecognized option '" + option + "'");
+  std::fputs("Try '" LEVELSWAP_PROGRAM_NAME " --help' for more information.\n", stderr);
   return EXIT_FAILURE;
 }
 
@@ -136,8 +134,8 @@ int FinishStandardOutput(int exitCode) {
   const bool closeFailed = std::fclose(stdout) != 0;
   if (!failedBefore && !closeFailed) return exitCode;
   const int code = closeFailed ? errno : 0;
-  std::fprintf(stderr, "levelswap: write error%s%s\n", code ? ": " : "",
-               code ? std::strerror(code) : "");
+  levelswap::ui::TellCause(std::string("write error") + (code ? ": " : "") +
+                           (code ? std::strerror(code) : ""));
   return EXIT_FAILURE;
 }
 

@@ -1,8 +1,9 @@
 /* The Windows counterpart of reference_switch.c: the current folder, the
  * marker's CreateFileA, ReadFile and CloseHandle, and two MoveFileA, which
- * never replace. What LevelSwap.exe's argument path is measured against.
- * Built with IMPORT_USER32 it also imports USER32, as every program with a
- * window does, to show what binding it at start-up costs by itself.
+ * never replace. Built with IMPORT_USER32_GDI32 it also imports USER32 and
+ * GDI32, as every program with windows does: what LevelSwap.exe's argument
+ * path is measured against. Without them, it shows what binding them at
+ * start-up costs by itself.
  * usage: reference_switch.exe SET */
 #define WIN32_LEAN_AND_MEAN
 #include <stdio.h>
@@ -23,8 +24,8 @@ int main(int argc, char** argv) {
   snprintf(parked, sizeof parked, "Lev%d", atoi(line) & 255);
   snprintf(wanted, sizeof wanted, "Lev%d", atoi(argv[1]) & 255);
   if (!MoveFileA("Lev", parked) || !MoveFileA(wanted, "Lev")) return 11;
-#ifdef IMPORT_USER32
-  if (argc > 2) MessageBoxA(NULL, argv[2], "", MB_OK);
+#ifdef IMPORT_USER32_GDI32
+  if (argc > 2) MessageBoxA(NULL, argv[2], "", GetStockObject(DEFAULT_GUI_FONT) ? MB_OK : 0);
 #endif
   return 0;
 }

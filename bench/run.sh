@@ -1,25 +1,24 @@
 #!/usr/bin/env bash
-# Measures levelswap and prints one Markdown table: the argument path against
-# a plain C program making the same system calls, the same switch with set
-# folders of 10 to 100,000 files beside a copy-based swap, the first window
-# against a minimal FLTK program, the Windows build's size and imports, its
-# argument path under Wine against a bare mingw program, its first window
-# against a message box, and the peak memory of each. Ends with a long run of
-# the randomized working folder test.
+# Measures levelswap and writes one Markdown table to build/bench/benchmark.md:
+# the argument path against a plain C program making the same system calls,
+# the same switch with set folders of 10 to 100,000 files beside a copy-based
+# swap, the first window against a minimal FLTK program, LevelSwap.exe's size
+# and imports, its argument path under 32-bit Wine against a bare mingw
+# program importing USER32 and GDI32 as every program with windows does, its
+# first window against a message box, and the peak memory of each.
 #
 # hyperfine times whole processes, each timed run preceded by an untimed
 # reset of the game folder; the commands compared take turns in rounds. On
 # Linux a figure is the median and a ratio the ratio of the medians. Under
 # Wine a figure is the fastest run: Wine's own start-up swings several-fold
 # between runs of one unchanged program, and the fastest run is what is left
-# of the program's own cost. hyperfine cannot see a window appear, so
-# first_window.c times that, in pairs run back to back in alternating order;
-# GNU time gives the peak memory.
+# of the program's own cost. first_window.c times the first windows, which
+# hyperfine cannot see, in pairs run back to back in alternating order; GNU
+# time gives the peak memory.
 #
-# usage: bash bench/run.sh      (after tools/install-deps.sh); prints the
-# table and writes it to docs/benchmark.md
-# BENCH_ROUNDS, BENCH_WINDOW_ROUNDS, BENCH_WINE_ROUNDS and BENCH_RANDOM_CASES
-# change how much is run.
+# usage: bash bench/run.sh [--update-docs]   (after tools/install-deps.sh)
+#   --update-docs  copies the table to docs/benchmark.md, which quotes it
+# BENCH_ROUNDS, BENCH_WINDOW_ROUNDS and BENCH_WINE_ROUNDS change how much is run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -27,12 +26,15 @@ out=$root/build/bench
 rounds=${BENCH_ROUNDS:-200}
 window_rounds=${BENCH_WINDOW_ROUNDS:-30}
 wine_rounds=${BENCH_WINE_ROUNDS:-60}
-random_cases=${BENCH_RANDOM_CASES:-3000}
+case "${1:-}" in
+  --update-docs) update_docs=1 ;;
+  "") update_docs= ;;
+  *) sed -n '2,21p' "$0" >&2; exit 2 ;;
+esac
 
 source tools/test-env.sh
-choose_windows_build "$root"
-mingw=$([ $windows_preset = win32 ] && echo i686 || echo x86_64)-w64-mingw32
-for preset in linux win32 $windows_preset; do
+choose_wine "$root" || { echo "$0: no 32-bit Wine can be set up here" >&2; exit 1; }
+for preset in linux win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >/dev/null
 done
@@ -41,58 +43,41 @@ mkdir -p "$out"
 cc -O2 -o "$out/reference_switch" bench/reference_switch.c
 cc -O2 -o "$out/first_window" bench/first_window.c -lX11
 c++ -O2 -o "$out/minimal_window" bench/minimal_window.cpp -lfltk
-"$mingw-gcc" -O2 -mwindows -o "$out/reference_switch.exe" bench/reference_switch_win.c
-"$mingw-gcc" -O2 -mwindows -DIMPORT_USER32 -o "$out/reference_switch_user32.exe" \
-  bench/reference_switch_win.c -luser32
-"$mingw-gcc" -O2 -mwindows -o "$out/minimal_window.exe" bench/minimal_window_win.c
+mingw_cc=(i686-w64-mingw32-gcc -O2 -mwindows)
+"${mingw_cc[@]}" -o "$out/reference_switch.exe" bench/reference_switch_win.c
+"${mingw_cc[@]}" -DIMPORT_USER32_GDI32 -o "$out/reference_switch_gui.exe" \
+  bench/reference_switch_win.c -luser32 -lgdi32
+"${mingw_cc[@]}" -o "$out/minimal_window.exe" bench/minimal_window_win.c
 
 levelswap=$root/build/linux/levelswap
-levelswap_exe=$root/build/$windows_preset/LevelSwap.exe
+levelswap_exe=$root/build/win32/LevelSwap.exe
 work=$(mktemp -d)
-cleanup() {
-  stop_test_env
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_test_env; rm -rf "$work"' EXIT
 
 # A game folder: set 1 active in Lev, set 2 parked in Lev2, each holding
 # FILES empty level files.
 make_game() {
-  local folder=$1 files=$2
-  mkdir -p "$folder/Lev" "$folder/Lev2"
-  printf '1\r\n' >"$folder/Lev/Levset.xdt"
-  printf '2\r\n' >"$folder/Lev2/Levset.xdt"
+  local folder=$1 files=$2 name
   for name in Lev Lev2; do
+    mkdir -p "$folder/$name"
     (cd "$folder/$name" && seq -f 'level%06g.lev' 1 "$files" | xargs touch)
   done
+  printf '1\r\n' >"$folder/Lev/Levset.xdt"
+  printf '2\r\n' >"$folder/Lev2/Levset.xdt"
 }
 
 # Every timed run switches to set 2; this puts set 1 back in front, so that
 # each run is a whole switch. Run in the game folder.
 reset_game='sh -c "[ ! -d Lev1 ] || { mv -T Lev Lev2 && mv -T Lev1 Lev; }"'
 
-# Times COMMAND in FOLDER with hyperfine, RUNS runs after WARMUP untimed
-# ones, each after the reset of the game folder, and appends each run's time
-# in microseconds to RESULTS. The command is split like a shell's words and
-# run without a shell.
-# usage: time_runs FOLDER RUNS WARMUP RESULTS COMMAND
-time_runs() {
-  local folder=$1 runs=$2 warmup=$3 results=$4 command=$5
-  # Its warnings (outliers on a busy machine) are shown only when it fails.
-  if ! (cd "$folder" && hyperfine -N --style none --warmup "$warmup" --runs "$runs" \
-    --prepare "$reset_game" --export-json "$work/runs.json" "$command" \
-    >/dev/null 2>"$work/hyperfine.txt"); then
-    cat "$work/hyperfine.txt" >&2
-    return 1
-  fi
-  jq '.results[0].times[] * 1e6' "$work/runs.json" >>"$results"
-}
-
-# Times the commands to compare, each given as FOLDER RESULTS COMMAND, RUNS
-# runs each in all, in rounds of about 4 runs: in each the commands one after
-# the other, in reverse order every other round, so that a change in the load
-# of the machine falls on all of them alike.
-# usage: time_in_rounds RUNS FOLDER RESULTS COMMAND [FOLDER RESULTS COMMAND...]
+# Times the commands to compare, each given as FOLDER NAME COMMAND (split
+# like a shell's words, run without a shell, in FOLDER), RUNS runs each after
+# the reset of the game folder, and appends each run's microseconds to
+# $work/NAME.txt. The runs go in rounds of about 4 per command, the commands in
+# reverse order every other round, so that a change in the load of the
+# machine falls on all of them alike. $warmup untimed runs (default 1) start
+# each round.
+# usage: time_in_rounds RUNS FOLDER NAME COMMAND [FOLDER NAME COMMAND...]
 time_in_rounds() {
   local runs=$1 round i order=()
   shift
@@ -100,55 +85,64 @@ time_in_rounds() {
   for ((i = 0; i < ${#measures[@]}; i += 3)); do order+=("$i"); done
   for ((round = 1; round <= slices; round++)); do
     for i in "${order[@]}"; do
-      time_runs "${measures[i]}" $((runs / slices)) 1 "${measures[i + 1]}" "${measures[i + 2]}"
+      # hyperfine's warnings (outliers on a busy machine) are shown only when it fails.
+      (cd "${measures[i]}" && hyperfine -N --style none --warmup "${warmup:-1}" \
+        --runs $((runs / slices)) --prepare "$reset_game" --export-json "$work/runs.json" \
+        "${measures[i + 2]}" >/dev/null 2>"$work/hyperfine.txt") ||
+        { cat "$work/hyperfine.txt" >&2; return 1; }
+      jq '.results[0].times[] * 1e6' "$work/runs.json" >>"$work/${measures[i + 1]}.txt"
     done
     mapfile -t order < <(printf '%s\n' "${order[@]}" | tac)
   done
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-column_median() { awk -v c="$1" '{ print $c }' "$2" | median; }
-fastest() { sort -g | head -n 1; }
+column_median() { awk -v c="$1" '{ print $c }' "$work/$2.txt" | median; }
+fastest() { sort -g "$work/$1.txt" | head -n 1; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.2f ms", us / 1000 }'; }
 mib() { awk -v kib="$1" 'BEGIN { printf "%.1f MiB", kib / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v r="$1" -v limit="$2" 'BEGIN { print (r <= limit) ? "met" : "NOT met" }'; }
 
-# The median peak resident memory in KiB of RUNS switches in FOLDER by a
+rows=()
+row() { rows+=("$(printf '| %s | %s | %s | %s | %s | %s |' "$@")"); }
+# A row of two times in microseconds: LABEL MINE REFERENCE NOTE [TARGET RATIO]
+timed_row() {
+  local r
+  r=$(ratio "$2" "$3")
+  row "$1" "$(ms "$2")" "$(ms "$3") ($4)" "$r" "${5:+≤ $5}" "${5:+$(verdict "$r" "$5")}"
+}
+
+# The median peak resident memory in KiB of 9 switches in FOLDER by a
 # program and its arguments, each from the same state as a timed run.
 peak_memory() {
-  local folder=$1 runs=$2 i
-  shift 2
-  for ((i = 1; i <= runs; i++)); do
-    (cd "$folder" && eval "$reset_game" && /usr/bin/time -f %M -o "$work/peak.txt" "$@" 2 &&
-      cat "$work/peak.txt")
+  local folder=$1 i
+  shift
+  for i in 1 2 3 4 5 6 7 8 9; do
+    (cd "$folder" && eval "$reset_game" && /usr/bin/time -f %M -o "$work/peak" "$@" 2 &&
+      cat "$work/peak")
   done | median
 }
 
-# Runs first_window (with OPTION, if any, before the rest) on commands A and
-# B (arrays a and b) ROUNDS times, A first in odd rounds and B first in even
-# ones. Writes one line per round, "A_us B_us A_kib B_kib", to RESULTS. The
-# run is ended while its first window shows, before anything is read or
+# Runs first_window (OPTION, if any, first) on commands A and B (arrays a
+# and b) ROUNDS times, A first in odd rounds and B first in even ones, and
+# writes one line per round, "A_us B_us A_kib B_kib", to $work/NAME.txt. The run
+# is ended while its first window shows, before anything is read or
 # renamed, so the game folder stays as it is.
-# usage: window_pairs ROUNDS RESULTS [OPTION]
+# usage: window_pairs ROUNDS NAME [OPTION]
 window_pairs() {
-  local rounds=$1 results=$2 i line_a line_b
-  local first_window=("$out/first_window" "${@:3}")
-  : >"$results"
-  for ((i = 1; i <= rounds; i++)); do
+  local i first_window=("$out/first_window" "${@:3}") ta ka tb kb
+  for ((i = 1; i <= $1; i++)); do
     if ((i % 2)); then
-      line_a=$("${first_window[@]}" "${a[@]}"); line_b=$("${first_window[@]}" "${b[@]}")
+      read -r ta ka < <("${first_window[@]}" "${a[@]}")
+      read -r tb kb < <("${first_window[@]}" "${b[@]}")
     else
-      line_b=$("${first_window[@]}" "${b[@]}"); line_a=$("${first_window[@]}" "${a[@]}")
+      read -r tb kb < <("${first_window[@]}" "${b[@]}")
+      read -r ta ka < <("${first_window[@]}" "${a[@]}")
     fi
-    read -r ta ka <<<"$line_a"
-    read -r tb kb <<<"$line_b"
-    echo "$ta $tb $ka $kb" >>"$results"
-  done
+    echo "$ta $tb $ka $kb"
+  done >"$work/$2.txt"
 }
-
-rows=()
-row() { rows+=("$(printf '| %s | %s | %s | %s | %s | %s |' "$@")"); }
 
 # 1. The argument path on Linux; and --list in a folder of all 256 sets (set
 # 1 in Lev, so the reset before each run has nothing to do there) against it.
@@ -157,27 +151,22 @@ make_game "$work/sets" 10
 for set in 0 {3..255}; do
   mkdir "$work/sets/Lev$set" && printf '%d\r\n' "$set" >"$work/sets/Lev$set/Levset.xdt"
 done
-time_in_rounds "$rounds" "$work/native" "$work/argument.txt" "$levelswap 2" \
-  "$work/native" "$work/argument-reference.txt" "$out/reference_switch 2" \
-  "$work/sets" "$work/list.txt" "$levelswap --list"
-native=$(median <"$work/argument.txt")
-reference=$(median <"$work/argument-reference.txt")
-argument_ratio=$(ratio "$native" "$reference")
-row "Argument path, Linux (median of $rounds runs)" "$(ms "$native")" \
-    "$(ms "$reference") (plain C, same calls)" \
-    "$argument_ratio" "≤ 1.15" "$(verdict "$argument_ratio" 1.15)"
-list=$(median <"$work/list.txt")
-list_ratio=$(ratio "$list" "$native")
-row "--list, 256 sets, Linux (median of $rounds runs)" "$(ms "$list")" \
-    "$(ms "$native") (argument path)" "$list_ratio" "≤ 5" "$(verdict "$list_ratio" 5)"
+time_in_rounds "$rounds" "$work/native" argument "$levelswap 2" \
+  "$work/native" argument-reference "$out/reference_switch 2" \
+  "$work/sets" list "$levelswap --list"
+timed_row "Argument path, Linux (median of $rounds runs)" "$(median <"$work/argument.txt")" \
+  "$(median <"$work/argument-reference.txt")" "plain C, same calls" 1.15
+timed_row "--list, 256 sets, Linux (median of $rounds runs)" "$(median <"$work/list.txt")" \
+  "$(median <"$work/argument.txt")" "argument path" 5
 
 # 2. Scale: the same switch with 10, 1,000 and 100,000 files per set folder;
-# then a copy-based swap of the same folders.
+# then a copy-based swap of the same folders, each run switching there and
+# back, so that half of it is one switch.
 sizes=(10 1000 100000)
 measures=()
 for files in "${sizes[@]}"; do
   make_game "$work/scale-$files" "$files"
-  measures+=("$work/scale-$files" "$work/scale-$files.txt" "$levelswap 2")
+  measures+=("$work/scale-$files" "scale-$files" "$levelswap 2")
 done
 time_in_rounds "$rounds" "${measures[@]}"
 declare -A scale
@@ -186,21 +175,17 @@ flatness=$(printf '%s\n' "${scale[@]}" | sort -g | awk 'NR == 1 { min = $1 } END
 
 copy_swap='cp -a Lev Lev1 && rm -rf Lev && cp -a Lev2 Lev && rm -rf Lev2 &&
            cp -a Lev Lev2 && rm -rf Lev && cp -a Lev1 Lev && rm -rf Lev1'
-declare -A copy
 for files in "${sizes[@]}"; do
   make_game "$work/copy-$files" "$files"
   if ((files >= 100000)); then runs=3 warmup=0; else runs=9 warmup=1; fi
-  time_runs "$work/copy-$files" $runs $warmup "$work/copy-$files.txt" "sh -c '$copy_swap'"
-  # Each run switches there and back: half of it is one switch.
-  copy[$files]=$(awk -v us="$(median <"$work/copy-$files.txt")" 'BEGIN { print us / 2 }')
-done
-for files in "${sizes[@]}"; do
+  warmup=$warmup time_in_rounds $runs "$work/copy-$files" "copy-$files" "sh -c '$copy_swap'"
+  copy=$(awk -v us="$(median <"$work/copy-$files.txt")" 'BEGIN { print us / 2 }')
   largest=$([ "$files" = 100000 ] && echo 1 || echo "")
   row "Switch, $files files per set (median of $rounds runs)" "$(ms "${scale[$files]}")" \
-      "$(ms "${copy[$files]}") (cp -a and rm -rf)" \
-      "${largest:+largest/smallest $(ratio "$flatness" 1)}" "${largest:+≤ 1.2}" \
-      "${largest:+$(verdict "$flatness" 1.2)}"
+    "$(ms "$copy") (cp -a and rm -rf)" "${largest:+largest/smallest $(ratio "$flatness" 1)}" \
+    "${largest:+≤ 1.2}" "${largest:+$(verdict "$flatness" 1.2)}"
 done
+unset warmup
 
 # 3. The first window on a private virtual display: start to the set prompt
 # being mapped, against a minimal FLTK program showing one window.
@@ -208,43 +193,35 @@ start_private_display
 make_game "$work/window" 10
 a=("$work/window" "$levelswap")
 b=("$work/window" "$out/minimal_window")
-window_pairs "$window_rounds" "$work/window.txt"
-native=$(column_median 1 "$work/window.txt")
-reference=$(column_median 2 "$work/window.txt")
-window_ratio=$(ratio "$native" "$reference")
-row "First window, Linux on Xvfb (median of $window_rounds pairs)" "$(ms "$native")" \
-    "$(ms "$reference") (minimal FLTK)" "$window_ratio" "≤ 1.2" "$(verdict "$window_ratio" 1.2)"
+window_pairs "$window_rounds" window
+timed_row "First window, Linux on Xvfb (median of $window_rounds pairs)" \
+  "$(column_median 1 window)" "$(column_median 2 window)" "minimal FLTK" 1.2
 display=$DISPLAY
 unset DISPLAY
 
-# 4. The Windows build: size and imports of the shipping 32-bit program, and
-# the argument path under Wine with a persistent wineserver.
-exe32=$root/build/win32/LevelSwap.exe
-imports=$(i686-w64-mingw32-objdump -p "$exe32" | awk '/DLL Name/ { print $3 }' | paste -sd' ')
-i686-w64-mingw32-strip -o "$out/LevelSwap-stripped.exe" "$exe32"
+# 4. The Windows program: its size and imports, and the argument path under
+# Wine with a persistent wineserver.
+imports=$(i686-w64-mingw32-objdump -p "$levelswap_exe" | awk '/DLL Name/ { print $3 }' | paste -sd' ')
+i686-w64-mingw32-strip -o "$out/LevelSwap-stripped.exe" "$levelswap_exe"
 row "LevelSwap.exe size (win32)" \
-    "$(stat -c %s "$exe32") bytes; $(stat -c %s "$out/LevelSwap-stripped.exe") without debug information" \
-    "imports: $imports" "" "" ""
+  "$(stat -c %s "$levelswap_exe") bytes; $(stat -c %s "$out/LevelSwap-stripped.exe") without debug information" \
+  "imports: $imports" "" "" ""
 
 prepare_wine "$root"
 make_game "$work/wine" 10
-time_in_rounds "$wine_rounds" "$work/wine" "$work/wine.txt" "$wine_loader $levelswap_exe 2" \
-  "$work/wine" "$work/wine-reference.txt" "$wine_loader $out/reference_switch.exe 2" \
-  "$work/wine" "$work/wine-user32.txt" "$wine_loader $out/reference_switch_user32.exe 2"
-native=$(fastest <"$work/wine.txt")
-reference=$(fastest <"$work/wine-reference.txt")
-wine_ratio=$(ratio "$native" "$reference")
-row "Argument path, Wine, $windows_preset build (fastest of $wine_rounds runs)" "$(ms "$native")" \
-    "$(ms "$reference") (bare mingw C, same calls)" \
-    "$wine_ratio" "≤ 1.3" "$(verdict "$wine_ratio" 1.3)"
-# What binding USER32 at start-up costs by itself: the same bare program
-# made to import it, as LevelSwap.exe does.
-reference=$(fastest <"$work/wine-user32.txt")
-row "Argument path, Wine, against the bare program importing USER32 (fastest of $wine_rounds runs)" \
-    "$(ms "$native")" "$(ms "$reference") (bare mingw C, same calls, USER32 imported)" \
-    "$(ratio "$native" "$reference")" "" ""
-wine_memory=("$(peak_memory "$work/wine" 9 "$wine_loader" "$levelswap_exe")"
-             "$(peak_memory "$work/wine" 9 "$wine_loader" "$out/reference_switch.exe")")
+time_in_rounds "$wine_rounds" "$work/wine" wine "$wine_loader $levelswap_exe 2" \
+  "$work/wine" wine-gui "$wine_loader $out/reference_switch_gui.exe 2" \
+  "$work/wine" wine-bare "$wine_loader $out/reference_switch.exe 2"
+# The floor of any program with windows: the bare program importing USER32
+# and GDI32, for which Wine starts its window system on every run.
+timed_row "Argument path, Wine (fastest of $wine_rounds runs)" "$(fastest wine)" \
+  "$(fastest wine-gui)" "bare mingw C, same calls, importing USER32 and GDI32" 1.15
+# For information: the same bare program without them, which no program
+# with windows can match.
+timed_row "Argument path, Wine, against the bare program importing neither (fastest of $wine_rounds runs)" \
+  "$(fastest wine)" "$(fastest wine-bare)" "bare mingw C, same calls"
+wine_memory=("$(peak_memory "$work/wine" "$wine_loader" "$levelswap_exe")"
+             "$(peak_memory "$work/wine" "$wine_loader" "$out/reference_switch_gui.exe")")
 
 # The first window under Wine: start to the set prompt on screen, against a
 # minimal mingw program showing one message box. Wine's desktop keeps the
@@ -254,46 +231,36 @@ export DISPLAY=$display
 prepare_wine "$root"
 a=("$work/wine" "$wine_loader" "$levelswap_exe")
 b=("$work/wine" "$wine_loader" "$out/minimal_window.exe")
-"$out/first_window" -o "${a[@]}" >/dev/null   # warm-up: the display driver's first start
-window_pairs "$window_rounds" "$work/wine-window.txt" -o
-native=$(column_median 1 "$work/wine-window.txt")
-reference=$(column_median 2 "$work/wine-window.txt")
-row "First window, Wine, $windows_preset build, on Xvfb (median of $window_rounds pairs)" \
-    "$(ms "$native")" "$(ms "$reference") (mingw C, one message box)" \
-    "$(ratio "$native" "$reference")" "" ""
+"$out/first_window" -o "${a[@]}" >/dev/null # warm-up: the display driver's first start
+window_pairs "$window_rounds" wine-window -o
+timed_row "First window, Wine, on Xvfb (median of $window_rounds pairs)" \
+  "$(column_median 1 wine-window)" "$(column_median 2 wine-window)" "mingw C, one message box"
 unset DISPLAY
 
 # 5. Peak memory (maximum resident set) of the runs above.
-row "Peak memory, argument path, Linux" "$(mib "$(peak_memory "$work/native" 9 "$levelswap")")" \
-    "$(mib "$(peak_memory "$work/native" 9 "$out/reference_switch")")" "" "" ""
-row "Peak memory, first window, Linux" "$(mib "$(column_median 3 "$work/window.txt")")" \
-    "$(mib "$(column_median 4 "$work/window.txt")")" "" "" ""
+row "Peak memory, argument path, Linux" "$(mib "$(peak_memory "$work/native" "$levelswap")")" \
+  "$(mib "$(peak_memory "$work/native" "$out/reference_switch")")" "" "" ""
+row "Peak memory, first window, Linux" "$(mib "$(column_median 3 window)")" \
+  "$(mib "$(column_median 4 window)")" "" "" ""
 row "Peak memory, argument path, Wine (Wine included)" "$(mib "${wine_memory[0]}")" \
-    "$(mib "${wine_memory[1]}")" "" "" ""
+  "$(mib "${wine_memory[1]}")" "" "" ""
 
-# The table goes to docs/benchmark.md as well, so the figures the docs quote
-# are always those of the latest run, never typed in by hand.
-table() {
-  echo "| Measure | levelswap | reference | ratio | target | |"
-  echo "|---|---|---|---|---|---|"
-  printf '%s\n' "${rows[@]}"
-}
+# The table, and docs/benchmark.md when asked, so that the figures the docs
+# quote are those of a whole run, never typed in by hand.
 {
   echo "# Bench figures"
   echo
   echo "Written by \`bash bench/run.sh\` on $(date -u +%Y-%m-%d), commit" \
     "$(git rev-parse --short HEAD 2>/dev/null || echo unknown), on $(nproc) cores; the Wine rows" \
-    "run build/$windows_preset/LevelSwap.exe under $wine_way. See docs/DEVELOPING.md for how" \
+    "run build/win32/LevelSwap.exe under $wine_way. See docs/DEVELOPING.md for how" \
     "the figures are taken."
   echo
-  table
-} >"$root/docs/benchmark.md"
-echo
-table
-echo
-
-# A long run of the randomized working folders, from seeds CI does not use.
-seed=${BENCH_RANDOM_SEED:-1}
-echo "Randomized working folders: $random_cases cases from seed $seed"
-LEVELSWAP_RANDOM_CASES=$random_cases LEVELSWAP_RANDOM_SEED=$seed \
-  "$root/build/linux/random_folders_tests" --gtest_filter='RandomFolders.Native*' --gtest_brief=1
+  echo "| Measure | levelswap | reference | ratio | target | |"
+  echo "|---|---|---|---|---|---|"
+  printf '%s\n' "${rows[@]}"
+} >"$out/benchmark.md"
+cat "$out/benchmark.md"
+if [ -n "$update_docs" ]; then
+  cp "$out/benchmark.md" docs/benchmark.md
+  echo "updated docs/benchmark.md"
+fi

@@ -56,11 +56,12 @@ class EInOutError : public Exception {
 // the error points into the function that decided to fail. Kept out of line:
 // inlined, it would have no call to return to.
 //
-// The GCC pieces that give the report its address are here and only here:
-// noinline and __builtin_return_address, which clang has too. One more sits
-// in levelsets/CMakeLists.txt: -fno-reorder-blocks-and-partition on the
-// integer conversion, whose raising path GCC would otherwise move to a cold
-// section that the report could not name as the function's.
+// The GCC pieces that give the report its address: noinline and
+// __builtin_return_address here, which clang has too; noinline on the
+// integer conversion (set_numbers.cpp), which its errors point into; and in
+// the top-level CMakeLists.txt, -fno-reorder-blocks-and-partition on that
+// conversion, whose raising path GCC would otherwise move to a cold section
+// that the report could not name as the function's.
 template <class E, class... Args>
 [[noreturn]] __attribute__((noinline)) void Raise(Args&&... args) {
   throw E(std::forward<Args>(args)..., __builtin_return_address(0));

@@ -1,6 +1,8 @@
-// Every text the program shows the user, in one place. The Windows program's
-// string table (app/LevelSwap.rc) is compiled from the report's two entries
-// here, so that part is plain macros, which windres reads too.
+// The fixed texts of the windows and of the command line. An error's message
+// is written where the error is raised, which says best what failed. The
+// Windows program's string table (app/LevelSwap.rc) is compiled from the
+// report's two entries here, so that part is plain macros, which windres
+// reads too. LEVELSWAP_PROGRAM_NAME, the program's name, comes from the build.
 #pragma once
 
 // The uncaught-error report: its text, filled with the error's kind, module
@@ -17,7 +19,7 @@ namespace levelswap::texts {
 
 // The program's name, and the title of its windows where its file cannot be
 // found.
-inline constexpr char kProgramName[] = "levelswap";
+inline constexpr char kProgramName[] = LEVELSWAP_PROGRAM_NAME;
 
 // The set prompt, shown when the command line names no set.
 inline constexpr char kPromptCaption[] = "Brik level change";
@@ -30,16 +32,19 @@ inline constexpr char kFailureText[] = "An error occured on renaming the files!"
 // How the program is used, in one line: said on Linux after the report of a
 // wanted set that is not a number.
 inline constexpr char kUsage[] =
-    "usage: levelswap [SET], where SET is the number of the level set to make active "
-    "(0 to 255; without it the program asks); see man levelswap";
+    "usage: " LEVELSWAP_PROGRAM_NAME
+    " [SET], where SET is the number of the level set to make active"
+    " (0 to 255; without it the program asks); see man " LEVELSWAP_PROGRAM_NAME;
 
 // What --help says on Linux, in the shape of the system's own programs and
 // within 80 columns.
 inline constexpr char kHelp[] =
-    "Usage: levelswap [OPTION]... [SET]\n"
+    "Usage: " LEVELSWAP_PROGRAM_NAME
+    " [OPTION]... [SET]\n"
     "Make level set SET the game's active one (Lev) by renaming its folders.\n"
     "\n"
-    "SET is a number, 0 to 255 or $hex; without it, levelswap asks for one.\n"
+    "SET is a number, 0 to 255 or $hex; without it, " LEVELSWAP_PROGRAM_NAME
+    " asks for one.\n"
     "The game's folder is the current folder.\n"
     "\n"
     "Options:\n"
@@ -54,12 +59,13 @@ inline constexpr char kHelp[] =
     "  11  reading Lev/Levset.xdt or a rename failed; the folders are as before\n"
     "   1  an unknown option, a SET that is no number, or another error\n"
     "\n"
-    "In bash, Tab after levelswap completes the numbers of the sets parked here.\n"
+    "In bash, Tab after " LEVELSWAP_PROGRAM_NAME
+    " completes the numbers of the sets parked here.\n"
     "\n"
-    "Full documentation: man levelswap\n";
+    "Full documentation: man " LEVELSWAP_PROGRAM_NAME "\n";
 
 // What --version says, with the project's version in place of %s.
-inline constexpr char kVersion[] = "levelswap %s\n";
+inline constexpr char kVersion[] = LEVELSWAP_PROGRAM_NAME " %s\n";
 
 }  // namespace levelswap::texts
 #endif

@@ -16,8 +16,8 @@ os::ReadOnlyFile OpenMarker(const std::string& path) {
     return os::ReadOnlyFile(path);
   } catch (const EInOutError& error) {
     if (!os::IsNotFound(error.ErrorCode())) throw;
-    throw EInOutError(error.Message() + " (run levelswap in the game's folder)", error.ErrorCode(),
-                      error.Address());
+    throw EInOutError(error.Message() + " (run " LEVELSWAP_PROGRAM_NAME " in the game's folder)",
+                      error.ErrorCode(), error.Address());
   }
 }
 

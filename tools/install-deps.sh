@@ -10,7 +10,6 @@ packages=(
   cmake g++ make libgtest-dev              # native build and unit tests
   libfltk1.3-dev                           # the Linux windows
   g++-mingw-w64-i686 binutils-mingw-w64-i686  # LevelSwap.exe
-  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # its 64-bit test twin
   xvfb xdotool x11-utils libx11-dev        # window tests on a virtual display
   icewm openbox                            # and under real window managers
   wine wine32:i386 wine64                  # LevelSwap.exe under Wine (32-bit)
@@ -40,6 +39,8 @@ fi
 
 # Where the kernel cannot run 32-bit code, 32-bit Wine runs its 32-bit half
 # under qemu user emulation, of a version newer than this Debian's own.
+# Without it the Windows tests cannot run: tests/run_all.sh says so.
 if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  $SUDO bash "$(dirname "$0")/wine32-qemu/wine32-qemu.sh" fetch "$(dirname "$0")/../build/wine32-qemu"
+  $SUDO bash "$(dirname "$0")/wine32-qemu/wine32-qemu.sh" fetch "$(dirname "$0")/../build/wine32-qemu" ||
+    echo "install-deps.sh: no qemu for 32-bit Wine could be fetched" >&2
 fi

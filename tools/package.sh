@@ -5,8 +5,7 @@
 #   levelswap_VERSION_ARCH.deb    the Linux program, its dialog module, its
 #                                 manual page, copyright and changelog,
 #                                 installing into /usr
-# Arguments name the presets to package (default: win32 linux); where no
-# 32-bit Wine can be set up, the tests add win64, the 64-bit twin's zip.
+# Arguments name the presets to package (default: win32 linux).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,30 +1,27 @@
 # Shared set-up of the scripts that run the programs' windows: sourced, not
 # run. Callers stop what these start with stop_test_env (e.g. in a trap).
 
-# Which Windows build runs here, and through which Wine. $1 is the
-# repository's root. Sets windows_preset (the build the tests run),
-# wine_loader (runs one of its programs: wine_loader PROGRAM ARGS), wine_tool
-# (runs Wine's own tools, such as wineboot and reg) and wine_way (says
-# which), choosing in this order:
+# The 32-bit Wine that runs the shipped build/win32/LevelSwap.exe. $1 is the
+# repository's root. Sets wine_loader (runs one of its programs: wine_loader
+# PROGRAM ARGS), wine_tool (runs Wine's own tools, such as wineboot and reg)
+# and wine_way (says which), choosing the first of:
 # 1. 32-bit Wine itself, where the kernel runs 32-bit code;
 # 2. 32-bit Wine with its 32-bit half under qemu, where it cannot (the qemu
-#    that tools/install-deps.sh fetched into build/wine32-qemu);
-# 3. the 64-bit twin of LevelSwap.exe under 64-bit Wine, where neither can
-#    be set up: it hides every fault that only the 32-bit program has.
-choose_windows_build() {
+#    that tools/install-deps.sh fetched into build/wine32-qemu).
+# Fails where neither can be set up.
+choose_wine() {
   local qemu_dir=$1/build/wine32-qemu
-  unset wine_dll_path
+  unset wine_dll_path wine_loader
   if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-    windows_preset=win32 wine_loader=/usr/lib/wine/wine wine_tool=/usr/lib/wine/wine
+    wine_loader=/usr/lib/wine/wine wine_tool=/usr/lib/wine/wine
     wine_way="32-bit Wine"
   elif bash "$1/tools/wine32-qemu/wine32-qemu.sh" loader "$qemu_dir"; then
-    windows_preset=win32 wine_loader=$qemu_dir/wine32 wine_tool=$qemu_dir/lib/wine/wine64
+    wine_loader=$qemu_dir/wine32 wine_tool=$qemu_dir/lib/wine/wine64
     wine_way="32-bit Wine, its 32-bit half under qemu (this kernel cannot run 32-bit code)"
     # The 64-bit side finds the 32-bit DLLs for the prefix's syswow64 here.
     wine_dll_path=/usr/lib/i386-linux-gnu/wine
   else
-    windows_preset=win64 wine_loader=/usr/lib/wine/wine64 wine_tool=/usr/lib/wine/wine64
-    wine_way="NOT the shipped program: its 64-bit twin under 64-bit Wine, since 32-bit Wine cannot run here"
+    return 1
   fi
 }
 
@@ -42,17 +39,21 @@ start_private_display() {
 }
 
 # A Wine prefix of our own under build/, with a persistent server running.
-# Needs choose_windows_build first; $1 is the repository's root.
+# Needs choose_wine first; $1 is the repository's root.
 prepare_wine() {
-  export WINEPREFIX="$1/build/wineprefix-$windows_preset" WINEDEBUG=-all
+  export WINEPREFIX="$1/build/wineprefix-win32" WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   # The 32-bit program runs in a 64-bit prefix when its Wine goes through
-  # qemu; a prefix made before that choice is made again.
+  # qemu; a prefix made for the other way, or without its 32-bit half, is
+  # made again.
   if [ -n "${wine_dll_path:-}" ]; then
     export WINEDLLPATH=$wine_dll_path WINEARCH=win64
-    [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] || rm -rf "$WINEPREFIX"
   else
-    export WINEARCH=$windows_preset
+    export WINEARCH=win32
+  fi
+  if ! grep -qx "#arch=$WINEARCH" "$WINEPREFIX/system.reg" 2>/dev/null ||
+    { [ $WINEARCH = win64 ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; }; then
+    rm -rf "$WINEPREFIX"
   fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Creating the Wine prefix (slow the first time)..."
@@ -78,15 +79,16 @@ prepare_wine() {
 
 # For the tests under window managers: a second virtual display, on which
 # those tests start the window manager they need (exported as
-# LEVELSWAP_WM_DISPLAY), and a copy of the Wine prefix that lets the window
-# manager manage Wine's windows, with a server of its own (exported as
-# LEVELSWAP_WM_WINEPREFIX). Needs prepare_wine first.
+# LEVELSWAP_WM_DISPLAY), and, where prepare_wine has run, a copy of the Wine
+# prefix that lets the window manager manage Wine's windows, with a server of
+# its own (exported as LEVELSWAP_WM_WINEPREFIX).
 prepare_window_manager_tests() {
   local display=$DISPLAY
   xvfb_main_pid=$xvfb_pid
   start_private_display 1024x768x24
   wm_xvfb_pid=$xvfb_pid xvfb_pid=$xvfb_main_pid
   export LEVELSWAP_WM_DISPLAY=$DISPLAY DISPLAY=$display
+  [ -n "${WINEPREFIX:-}" ] || return 0
   # The copy is made again whenever the prefix it comes from is newer.
   local wm_prefix=$WINEPREFIX-wm
   if [ ! -f "$wm_prefix/user.reg" ] || [ "$WINEPREFIX/system.reg" -nt "$wm_prefix/system.reg" ]; then

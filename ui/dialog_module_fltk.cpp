@@ -368,7 +368,7 @@ void SayForToolkit(const char* format, std::va_list arguments) {
   std::vsnprintf(message, sizeof message, format, arguments);
   std::string line = message;
   while (!line.empty() && line.back() == '\n') line.pop_back();
-  std::fprintf(stderr, "levelswap: %s\n", line.c_str());
+  std::fprintf(stderr, LEVELSWAP_PROGRAM_NAME ": %s\n", line.c_str());
 }
 
 void OnToolkitWarning(const char* format, ...) {

@@ -30,10 +30,12 @@ namespace {
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
-// Beside the program in the build folder; under lib/levelswap once installed.
+// Beside the program in the build folder; once installed, in the module
+// folder beside the program's bin/.
 std::vector<std::string> DialogModulePaths() {
   const std::string folder = FolderOf(os::ProgramPath());
-  return {folder + LEVELSWAP_DIALOG_MODULE, folder + "../lib/levelswap/" LEVELSWAP_DIALOG_MODULE};
+  return {folder + LEVELSWAP_DIALOG_MODULE,
+          folder + "../" LEVELSWAP_MODULE_FOLDER "/" LEVELSWAP_DIALOG_MODULE};
 }
 
 // The module stays loaded until the process ends: unloading it would run the
@@ -87,7 +89,7 @@ void WriteToStandardError(const std::string& text) {
 }
 
 void SayWhyNoDialogs(const std::string& why) {
-  WriteToStandardError("levelswap: " + why + "; using the terminal instead of windows\n");
+  TellCause(why + "; using the terminal instead of windows");
 }
 
 // Raises nothing: the error report comes this way too.
@@ -216,7 +218,7 @@ std::string AskOnTerminal(const std::string& caption, const std::string& prompt,
     if (answer->text.empty()) return initialText;
     const std::string why = WhyNotTaken(*answer);
     if (why.empty()) return answer->text;
-    WriteToStandardError("levelswap: " + why + "\n");
+    TellCause(why);
   }
 }
 
@@ -253,7 +255,9 @@ void ShowFailureMessage(const std::string& text) {
   WriteToStandardError(title + ": " + text + "\n");
 }
 
-void TellCause(const std::string& cause) { WriteToStandardError("levelswap: " + cause + "\n"); }
+void TellCause(const std::string& cause) {
+  WriteToStandardError(LEVELSWAP_PROGRAM_NAME ": " + cause + "\n");
+}
 
 // The report is the last word of a failing run, so it raises nothing: when
 // no box can be shown, standard error carries it.

@@ -475,9 +475,8 @@ TEST_F(ShippingZip, ProgramCarriesItsIcon) {
   EXPECT_EQ(sizes, (std::vector<unsigned>{16, 24, 32, 48}));
 }
 
-// The zip of the build the dialog tests run (LEVELSWAP_WINDOWS_BUILD: the
-// shipping 32-bit program, or its 64-bit twin only where no 32-bit Wine can
-// be set up), unpacked and run as a player would run it: in the game's
+// The zip of the build the dialog tests run (LEVELSWAP_WINDOWS_BUILD, the
+// shipping 32-bit program), unpacked and run as a player would run it: in the game's
 // folder, and in a folder whose name the legacy code page cannot spell,
 // which the manifest's UTF-8 code page lets the program's 8-bit calls reach.
 // Then once with a dialog: a set that is not there brings up the failure
