@@ -18,7 +18,7 @@
 #include "levelsets/switch_run.h"
 #include "levelsets/texts.h"
 #include "platform/set_folders.h"
-#include "report/process_end.h"
+#include "report/error_handling.h"
 #include "ui/dialogs.h"
 
 namespace {

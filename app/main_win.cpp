@@ -3,7 +3,7 @@
 #include "app/system_world.h"
 #include "levelsets/command_line.h"
 #include "platform/windows_api.h"
-#include "report/process_end.h"
+#include "report/error_handling.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   levelswap::report::InstallErrorHandling();

@@ -6,7 +6,7 @@
 #include "levelsets/texts.h"
 #include "platform/files.h"
 #include "platform/marker_file.h"
-#include "report/process_end.h"
+#include "report/error_handling.h"
 #include "ui/dialogs.h"
 
 namespace levelswap {
@@ -16,14 +16,14 @@ std::string SystemWorld::ShowSetPrompt(const std::string& caption, const std::st
   return ui::ShowSetPrompt(caption, prompt, initialText);
 }
 
-std::string SystemWorld::CurrentFolder() { return os::CurrentFolder(); }
+std::string SystemWorld::CurrentFolder() { return platform::CurrentFolder(); }
 
 SetNumber SystemWorld::ReadMarkerSet(const std::string& path) {
   return levelswap::ReadMarkerSet(path);
 }
 
 void SystemWorld::RenameNoReplace(const std::string& from, const std::string& to) {
-  os::RenameNoReplace(from, to);
+  platform::RenameNoReplace(from, to);
 }
 
 void SystemWorld::ShowFailureMessage(const std::string& text, const std::string& cause) {
@@ -35,7 +35,7 @@ void RunProgram(const std::string& firstArgument) {
   int exitCode;
   try {
     SystemWorld world;
-    exitCode = RunSwitch(world, firstArgument, os::kPathSeparator);
+    exitCode = RunSwitch(world, firstArgument, platform::kPathSeparator);
   } catch (const EConvertError&) {
     // Outside the guards, the wanted set is the only text the run converts.
     report::ReportUncaughtError(std::current_exception(), texts::kUsage);

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace levelswap::os {
+namespace levelswap::platform {
 
 // The platform's path separator: '\\' on Windows, '/' elsewhere. Doubled
 // separators (after a drive root or "/") are read as one on both.
@@ -68,4 +68,4 @@ std::string ProgramPath();
 // to: an existing entry is never replaced.
 void RenameNoReplace(const std::string& from, const std::string& to);
 
-}  // namespace levelswap::os
+}  // namespace levelswap::platform

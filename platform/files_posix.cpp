@@ -15,7 +15,7 @@
 #include "levelsets/errors.h"
 #include "platform/files.h"
 
-namespace levelswap::os {
+namespace levelswap::platform {
 
 const char kPathSeparator = '/';
 
@@ -161,4 +161,4 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
   RaiseErrno("cannot rename " + from + " to " + to, code);
 }
 
-}  // namespace levelswap::os
+}  // namespace levelswap::platform

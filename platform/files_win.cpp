@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/windows_api.h"
 
-namespace levelswap::os {
+namespace levelswap::platform {
 
 const char kPathSeparator = '\\';
 
@@ -68,4 +68,4 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
   RaiseSystemError<EInOutError>("cannot rename " + from + " to " + to, code);
 }
 
-}  // namespace levelswap::os
+}  // namespace levelswap::platform

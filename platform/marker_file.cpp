@@ -11,17 +11,17 @@ namespace {
 
 // A marker that is not there most often means a run outside the game's
 // folder: the error says so.
-os::ReadOnlyFile OpenMarker(const std::string& path) {
+platform::ReadOnlyFile OpenMarker(const std::string& path) {
   try {
-    return os::ReadOnlyFile(path);
+    return platform::ReadOnlyFile(path);
   } catch (const EInOutError& error) {
-    if (!os::IsNotFound(error.ErrorCode())) throw;
+    if (!platform::IsNotFound(error.ErrorCode())) throw;
     throw EInOutError(error.Message() + " (run " LEVELSWAP_PROGRAM_NAME " in the game's folder)",
                       error.ErrorCode(), error.Address());
   }
 }
 
-MarkerLine ReadLine(os::ReadOnlyFile file) {
+MarkerLine ReadLine(platform::ReadOnlyFile file) {
   MarkerLine line;
   std::array<char, 4096> buffer;
   for (std::size_t got; (got = file.Read(buffer.data(), buffer.size())) != 0;) {
@@ -36,7 +36,7 @@ MarkerLine ReadLine(os::ReadOnlyFile file) {
 SetNumber ReadMarkerSet(const std::string& path) { return ReadLine(OpenMarker(path)).Set(); }
 
 SetNumber ReadParkedMarkerSet(const std::string& path) {
-  return ReadLine(os::ReadOnlyFile(path)).Set();
+  return ReadLine(platform::ReadOnlyFile(path)).Set();
 }
 
 }  // namespace levelswap

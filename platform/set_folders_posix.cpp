@@ -50,14 +50,14 @@ std::vector<FoundSetFolder> CurrentSetFolders::Found() {
 // Lev's marker is read as the switch reads it, so its cause line is the
 // switch's word for word.
 SetNumber CurrentSetFolders::ReadMarkerSet(const std::string& folder) {
-  const std::string marker = MarkerInFolder(folder, os::kPathSeparator);
+  const std::string marker = MarkerInFolder(folder, platform::kPathSeparator);
   return folder == kActiveSetFolder ? levelswap::ReadMarkerSet(marker)
                                     : ReadParkedMarkerSet(marker);
 }
 
 SetListing ListSetsHere() {
   CurrentSetFolders folders;
-  return ListSets(folders, os::kPathSeparator);
+  return ListSets(folders, platform::kPathSeparator);
 }
 
 }  // namespace levelswap

@@ -22,7 +22,7 @@ constexpr std::uintptr_t kProgramCodeStart = 0x1000;
 // program whose file cannot be told is named "".
 std::string ProgramPathForReport() {
   try {
-    return os::ProgramPath();
+    return platform::ProgramPath();
   } catch (...) {
     return {};
   }
@@ -160,8 +160,9 @@ CodeLocation LocateCode(const void* address) {
 
 ErrorReport ComposeErrorReport(const ErrorFacts& facts) {
   const CodeLocation where = LocateCode(facts.address);
-  return {ErrorReportTitle(), ErrorReportText(facts.kind, where.modulePath, os::kPathSeparator,
-                                              where.shownAddress, facts.message)};
+  return {ErrorReportTitle(),
+          ErrorReportText(facts.kind, where.modulePath, platform::kPathSeparator,
+                          where.shownAddress, facts.message)};
 }
 
 }  // namespace levelswap::report

@@ -30,7 +30,7 @@ std::optional<LoadedModule> ModuleHolding(const void* address) {
   if (module != nullptr && module->l_name[0] != '\0')
     return LoadedModule{info.dli_fname, loadAddress};
   try {
-    return LoadedModule{os::ProgramPath(), loadAddress};
+    return LoadedModule{platform::ProgramPath(), loadAddress};
   } catch (...) {
     return LoadedModule{info.dli_fname ? info.dli_fname : "", loadAddress};
   }

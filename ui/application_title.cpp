@@ -21,7 +21,7 @@ std::string ApplicationTitle(std::string_view executablePath) {
 
 std::string ProgramTitle() {
   try {
-    return ApplicationTitle(os::ProgramPath());
+    return ApplicationTitle(platform::ProgramPath());
   } catch (const EInOutError&) {
     // Linux without /proc, started by a name that leads to no file (exec -a):
     // the message is still titled, with the program's own name.

@@ -33,7 +33,7 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind
 // Beside the program in the build folder; once installed, in the module
 // folder beside the program's bin/.
 std::vector<std::string> DialogModulePaths() {
-  const std::string folder = FolderOf(os::ProgramPath());
+  const std::string folder = FolderOf(platform::ProgramPath());
   return {folder + LEVELSWAP_DIALOG_MODULE,
           folder + "../" LEVELSWAP_MODULE_FOLDER "/" LEVELSWAP_DIALOG_MODULE};
 }

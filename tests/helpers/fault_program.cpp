@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "report/process_end.h"
+#include "report/error_handling.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "levelsets/errors.h"
-#include "report/process_end.h"
+#include "report/error_handling.h"
 #include "ui/dialog_template_win.h"
 #include "ui/modal_dialog_win.h"
 

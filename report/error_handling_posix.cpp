@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "report/error_handling.h"
 #include "report/error_report.h"
-#include "report/process_end.h"
 #include "ui/dialogs.h"
 
 namespace levelswap::report {

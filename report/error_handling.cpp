@@ -1,6 +1,6 @@
 // The report's road to the end, the same on every platform: uncaught errors
 // and the platform's fault handlers both come here.
-#include "report/process_end.h"
+#include "report/error_handling.h"
 
 #include "levelsets/switch_run.h"
 #include "report/error_report.h"

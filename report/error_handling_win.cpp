@@ -8,8 +8,8 @@
 
 #include "levelsets/switch_run.h"
 #include "platform/windows_api.h"
+#include "report/error_handling.h"
 #include "report/error_report.h"
-#include "report/process_end.h"
 #include "ui/dialogs.h"
 
 namespace levelswap::report {
