@@ -14,16 +14,24 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "ui/dialog_layout.h"
 #include "ui/dialog_module.h"
-#include "ui/program_icon.h"
+
+// The bytes of the program's .ico file, written into a source file by the
+// build.
+namespace levelswap::ui {
+extern const unsigned char kProgramIconFile[];
+extern const std::size_t kProgramIconFileSize;
+}  // namespace levelswap::ui
 
 namespace {
 
@@ -130,15 +138,56 @@ void SetAtomProperty(Window window, Atom property, Atom value, int mode) {
                   reinterpret_cast<const unsigned char*>(&value), 1);
 }
 
-// The program's icon as _NET_WM_ICON wants it: for each size its width, its
-// height and its pixels, one 0xAARRGGBB value each, row by row from the top.
-// Xlib takes 32-bit properties as longs.
+// Little-endian, as every number in an .ico file is.
+std::uint32_t ReadIcoNumber(std::string_view bytes, std::size_t at, std::size_t size) {
+  std::uint32_t value = 0;
+  for (std::size_t i = size; i-- > 0;)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// An .ico file starts with a 6-byte header (its image count at 4), then a
+// 16-byte entry per image (its depth at 6, its data's offset at 12). The
+// data is a 40-byte BITMAPINFOHEADER (width at 4, twice the height at 8,
+// since the mask is counted in, depth at 14) and the pixels, blue, green,
+// red and alpha bytes, the bottom row first.
+constexpr std::size_t kIcoHeaderSize = 6, kIcoEntrySize = 16, kBitmapHeaderSize = 40;
+
+// Appends the 32-bit image of the .ico entry at entry as _NET_WM_ICON takes
+// it: its width, its height and its pixels, one 0xAARRGGBB value each, row
+// by row from the top. Images of other depths, or not whole in the bytes,
+// are left out.
+void AppendIconImage(std::string_view bytes, std::size_t entry, std::vector<long>& property) {
+  const std::size_t offset = ReadIcoNumber(bytes, entry + 12, 4);
+  if (ReadIcoNumber(bytes, entry + 6, 2) != 32 || offset + kBitmapHeaderSize > bytes.size()) return;
+  const std::size_t width = ReadIcoNumber(bytes, offset + 4, 4);
+  const std::size_t height = ReadIcoNumber(bytes, offset + 8, 4) / 2;
+  const std::size_t pixels = offset + kBitmapHeaderSize;
+  if (ReadIcoNumber(bytes, offset + 14, 2) != 32 || pixels + 4 * width * height > bytes.size()) {
+    return;
+  }
+  property.push_back(static_cast<long>(width));
+  property.push_back(static_cast<long>(height));
+  for (std::size_t row = height; row-- > 0;) {
+    for (std::size_t column = 0; column < width; ++column) {
+      // Blue, green, red, alpha read as one little-endian number: 0xAARRGGBB.
+      property.push_back(ReadIcoNumber(bytes, pixels + 4 * (row * width + column), 4));
+    }
+  }
+}
+
+// The program's icon, the images of LevelSwap.exe's icon file
+// (app/icon/levelswap.ico, rendered from app/icon/levelswap.svg), as
+// _NET_WM_ICON wants it. Xlib takes 32-bit properties as longs.
 std::vector<long> IconProperty() {
+  const std::string_view bytes(reinterpret_cast<const char*>(levelswap::ui::kProgramIconFile),
+                               levelswap::ui::kProgramIconFileSize);
   std::vector<long> property;
-  for (const levelswap::ui::IconImage& image : levelswap::ui::ProgramIconImages()) {
-    property.push_back(image.width);
-    property.push_back(image.height);
-    property.insert(property.end(), image.pixels.begin(), image.pixels.end());
+  if (bytes.size() < kIcoHeaderSize) return property;
+  const std::size_t count = ReadIcoNumber(bytes, 4, 2);
+  for (std::size_t i = 0; i < count && kIcoHeaderSize + (i + 1) * kIcoEntrySize <= bytes.size();
+       ++i) {
+    AppendIconImage(bytes, kIcoHeaderSize + i * kIcoEntrySize, property);
   }
   return property;
 }
