@@ -54,7 +54,7 @@ int ShowVersion() {
 int ListSets() {
   levelswap::SetListing listing;
   try {
-    listing = levelswap::ListSetsHere();
+    listing = levelswap::platform::ListSetsHere();
   } catch (const levelswap::Exception& error) {
     listing.activeFailure = error.Message();
   }

@@ -19,7 +19,7 @@ std::string SystemWorld::ShowSetPrompt(const std::string& caption, const std::st
 std::string SystemWorld::CurrentFolder() { return platform::CurrentFolder(); }
 
 SetNumber SystemWorld::ReadMarkerSet(const std::string& path) {
-  return levelswap::ReadMarkerSet(path);
+  return platform::ReadMarkerSet(path);
 }
 
 void SystemWorld::RenameNoReplace(const std::string& from, const std::string& to) {

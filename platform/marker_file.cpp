@@ -6,22 +6,22 @@
 #include "levelsets/marker_line.h"
 #include "platform/files.h"
 
-namespace levelswap {
+namespace levelswap::platform {
 namespace {
 
 // A marker that is not there most often means a run outside the game's
 // folder: the error says so.
-platform::ReadOnlyFile OpenMarker(const std::string& path) {
+ReadOnlyFile OpenMarker(const std::string& path) {
   try {
-    return platform::ReadOnlyFile(path);
+    return ReadOnlyFile(path);
   } catch (const EInOutError& error) {
-    if (!platform::IsNotFound(error.ErrorCode())) throw;
+    if (!IsNotFound(error.ErrorCode())) throw;
     throw EInOutError(error.Message() + " (run " LEVELSWAP_PROGRAM_NAME " in the game's folder)",
                       error.ErrorCode(), error.Address());
   }
 }
 
-MarkerLine ReadLine(platform::ReadOnlyFile file) {
+MarkerLine ReadLine(ReadOnlyFile file) {
   MarkerLine line;
   std::array<char, 4096> buffer;
   for (std::size_t got; (got = file.Read(buffer.data(), buffer.size())) != 0;) {
@@ -36,7 +36,7 @@ MarkerLine ReadLine(platform::ReadOnlyFile file) {
 SetNumber ReadMarkerSet(const std::string& path) { return ReadLine(OpenMarker(path)).Set(); }
 
 SetNumber ReadParkedMarkerSet(const std::string& path) {
-  return ReadLine(platform::ReadOnlyFile(path)).Set();
+  return ReadLine(ReadOnlyFile(path)).Set();
 }
 
-}  // namespace levelswap
+}  // namespace levelswap::platform

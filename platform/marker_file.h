@@ -6,7 +6,7 @@
 
 #include "levelsets/set_numbers.h"
 
-namespace levelswap {
+namespace levelswap::platform {
 
 // The set that line 1 of the file at path names (see MarkerLine), read as
 // far as it can change the verdict, in memory that does not grow with the
@@ -20,4 +20,4 @@ SetNumber ReadMarkerSet(const std::string& path);
 // nothing about where the program runs.
 SetNumber ReadParkedMarkerSet(const std::string& path);
 
-}  // namespace levelswap
+}  // namespace levelswap::platform

@@ -8,7 +8,7 @@
 
 #include "levelsets/set_listing.h"
 
-namespace levelswap {
+namespace levelswap::platform {
 
 class CurrentSetFolders final : public SetFolders {
  public:
@@ -20,4 +20,4 @@ class CurrentSetFolders final : public SetFolders {
 // The listing of the current folder's sets.
 SetListing ListSetsHere();
 
-}  // namespace levelswap
+}  // namespace levelswap::platform

@@ -9,7 +9,7 @@
 #include "platform/marker_file.h"
 #include "platform/set_folders.h"
 
-namespace levelswap {
+namespace levelswap::platform {
 namespace {
 
 [[noreturn]] void RaiseFolderUnreadable(int code) {
@@ -50,14 +50,13 @@ std::vector<FoundSetFolder> CurrentSetFolders::Found() {
 // Lev's marker is read as the switch reads it, so its cause line is the
 // switch's word for word.
 SetNumber CurrentSetFolders::ReadMarkerSet(const std::string& folder) {
-  const std::string marker = MarkerInFolder(folder, platform::kPathSeparator);
-  return folder == kActiveSetFolder ? levelswap::ReadMarkerSet(marker)
-                                    : ReadParkedMarkerSet(marker);
+  const std::string marker = MarkerInFolder(folder, kPathSeparator);
+  return folder == kActiveSetFolder ? platform::ReadMarkerSet(marker) : ReadParkedMarkerSet(marker);
 }
 
 SetListing ListSetsHere() {
   CurrentSetFolders folders;
-  return ListSets(folders, platform::kPathSeparator);
+  return ListSets(folders, kPathSeparator);
 }
 
-}  // namespace levelswap
+}  // namespace levelswap::platform

@@ -192,7 +192,7 @@ std::string WhyNotTaken(const AnswerLine& answer) {
 std::string SetsHere() {
   std::vector<SetNumber> sets;
   try {
-    sets = ListSetsHere().sets;
+    sets = platform::ListSetsHere().sets;
   } catch (const Exception&) {
     return "";
   }

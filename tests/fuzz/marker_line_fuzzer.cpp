@@ -38,7 +38,7 @@ std::optional<SetNumber> SetOf(const std::string& line) {
 
 std::optional<SetNumber> CurrentSetOf(const std::string& path) {
   try {
-    return ReadMarkerSet(path);
+    return platform::ReadMarkerSet(path);
   } catch (const EConvertError&) {
     return std::nullopt;
   }

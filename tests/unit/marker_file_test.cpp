@@ -48,9 +48,9 @@ TEST(MarkerFile, ReadsTheSetFromLineOne) {
     const auto path = folder.Write(kMarker, c.bytes).string();
     SCOPED_TRACE("file of " + std::to_string(c.bytes.size()) + " bytes");
     if (c.set) {
-      EXPECT_EQ(ReadMarkerSet(path), *c.set);
+      EXPECT_EQ(platform::ReadMarkerSet(path), *c.set);
     } else {
-      EXPECT_THROW(ReadMarkerSet(path), EConvertError);
+      EXPECT_THROW(platform::ReadMarkerSet(path), EConvertError);
     }
   }
 }
@@ -65,7 +65,7 @@ TEST(MarkerFile, EmptyLineIsRefusedWithAnEmptyQuote) {
   const TempFolder folder;
   const auto path = folder.Write(kMarker, "\r\n3").string();
   try {
-    ReadMarkerSet(path);
+    platform::ReadMarkerSet(path);
     FAIL() << "no error";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "'' is not a valid integer value");
@@ -95,7 +95,7 @@ TEST(MarkerFile, RefusalTellsWhetherTheLineHeldALineFeed) {
     SCOPED_TRACE(c.what);
     const auto path = folder.Write(kMarker, c.bytes).string();
     try {
-      ReadMarkerSet(path);
+      platform::ReadMarkerSet(path);
       ADD_FAILURE() << "no error";
     } catch (const EConvertError& e) {
       EXPECT_EQ(e.Cause().find("line feed alone") != std::string::npos, c.heldLineFeed)
@@ -121,7 +121,7 @@ TEST(MarkerFile, OpenFailuresAreInOutErrorsWithTheSystemCode) {
   };
   for (const auto& path : missing) {
     try {
-      ReadMarkerSet(path.string());
+      platform::ReadMarkerSet(path.string());
       ADD_FAILURE() << "no error for " << path;
     } catch (const EInOutError& e) {
       EXPECT_NE(e.ErrorCode(), 0) << path;
