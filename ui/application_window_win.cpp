@@ -47,12 +47,11 @@ HWND CreateApplicationWindow() {
   static const ATOM windowClass = RegisterWindowClass();
   // WS_POPUP keeps the zero size: windows with a plain overlapped frame are
   // grown to the smallest size their caption needs. The minimize box lets the
-  // taskbar button minimize the program as a whole.
-  const HWND window =
-      CreateWindowExA(0, MAKEINTATOM(windowClass), ProgramTitle().c_str(),
-                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  // taskbar button minimize the program as a whole. The dialogs place it as
+  // they show it.
+  const HWND window = CreateWindowExA(0, MAKEINTATOM(windowClass), ProgramTitle().c_str(),
+                                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0,
+                                      0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!window) RaiseLastError<Exception>("cannot create the application window");
   return window;
 }

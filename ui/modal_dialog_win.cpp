@@ -14,6 +14,14 @@ namespace {
 constexpr UINT kPlacementWaitMs = 1000;
 constexpr UINT_PTR kPlacementTimer = 1;
 
+// Where the application window is shown from: its zero-size rectangle
+// there lies outside every screen.
+constexpr POINT kOffScreen{-1, -1};
+
+void MoveTo(HWND window, POINT place) {
+  SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 HICON ProgramIcon(int size) {
   return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON,
                                        GetSystemMetrics(size == ICON_BIG ? SM_CXICON : SM_CXSMICON),
@@ -31,10 +39,16 @@ int ModalDialog::Run(const DialogTemplate& dialogTemplate) {
     RaiseLastError<Exception>("cannot create a dialog");
   }
   // Shown while the dialog is up, for the program's taskbar button; it has
-  // zero size, so nothing else of it is seen.
+  // zero size, so nothing else of it is seen. It shows off the screen and
+  // comes onto it once the dialog is shown: Wine maps no window off the
+  // screen, so the dialog is on the X display before its owner, and a window
+  // manager that gives a new dialog the keyboard only if its owner has it
+  // (IceWM) lets the dialog take it as it appears.
+  MoveTo(owner, kOffScreen);
   ShowWindow(owner, SW_SHOWNOACTIVATE);
   EnableWindow(owner, FALSE);
   Show();
+  MoveTo(owner, {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2});
 
   WPARAM quitCode = 0;
   const bool quit = !RunMessageLoop(quitCode);
