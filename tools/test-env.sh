@@ -79,9 +79,13 @@ prepare_wine() {
 
 # For the tests under window managers: a second virtual display, on which
 # those tests start the window manager they need (exported as
-# LEVELSWAP_WM_DISPLAY), and, where prepare_wine has run, a copy of the Wine
-# prefix that lets the window manager manage Wine's windows, with a server of
-# its own (exported as LEVELSWAP_WM_WINEPREFIX).
+# LEVELSWAP_WM_DISPLAY), and, where prepare_wine has run, two copies of the
+# Wine prefix that let the window manager manage Wine's windows, each with a
+# server of its own: one as Wine sets it up (exported as
+# LEVELSWAP_WM_WINEPREFIX), and one where Wine lets the window manager give
+# its windows the keyboard directly instead of through WM_TAKE_FOCUS, the
+# one-line fix the README gives for IceWM (UseTakeFocus=N, exported as
+# LEVELSWAP_WM_WINEPREFIX_NO_TAKE_FOCUS).
 prepare_window_manager_tests() {
   local display=$DISPLAY
   xvfb_main_pid=$xvfb_pid
@@ -89,22 +93,37 @@ prepare_window_manager_tests() {
   wm_xvfb_pid=$xvfb_pid xvfb_pid=$xvfb_main_pid
   export LEVELSWAP_WM_DISPLAY=$DISPLAY DISPLAY=$display
   [ -n "${WINEPREFIX:-}" ] || return 0
-  # The copy is made again whenever the prefix it comes from is newer.
   local wm_prefix=$WINEPREFIX-wm
-  if [ ! -f "$wm_prefix/user.reg" ] || [ "$WINEPREFIX/system.reg" -nt "$wm_prefix/system.reg" ]; then
-    WINEPREFIX=$wm_prefix wineserver -k 2>/dev/null || true
-    rm -rf "$wm_prefix"
-    cp -a "$WINEPREFIX" "$wm_prefix"
+  if copy_wine_prefix "$WINEPREFIX" "$wm_prefix"; then
     # Without the setting, Wine's X11 driver leaves its windows to the
     # window manager.
     grep -v '^"Managed"=' "$WINEPREFIX/user.reg" >"$wm_prefix/user.reg"
   fi
+  local no_take_focus_prefix=$wm_prefix-no-take-focus
+  if copy_wine_prefix "$wm_prefix" "$no_take_focus_prefix"; then
+    WINEPREFIX=$no_take_focus_prefix "$wine_tool" reg add 'HKCU\Software\Wine\X11 Driver' \
+      /v UseTakeFocus /d N /f >/dev/null 2>&1
+    WINEPREFIX=$no_take_focus_prefix wineserver -w
+  fi
   WINEPREFIX=$wm_prefix wineserver -p 2>/dev/null || true
+  WINEPREFIX=$no_take_focus_prefix wineserver -p 2>/dev/null || true
   export LEVELSWAP_WM_WINEPREFIX=$wm_prefix
+  export LEVELSWAP_WM_WINEPREFIX_NO_TAKE_FOCUS=$no_take_focus_prefix
+}
+
+# Copies the Wine prefix $1 to $2 unless $2 is a copy at least as new;
+# true when it copied.
+copy_wine_prefix() {
+  [ -f "$2/user.reg" ] && [ ! "$1/system.reg" -nt "$2/system.reg" ] && return 1
+  WINEPREFIX=$2 wineserver -k 2>/dev/null || true
+  rm -rf "$2"
+  cp -a "$1" "$2"
 }
 
 stop_test_env() {
   [ -n "${LEVELSWAP_WM_WINEPREFIX:-}" ] && WINEPREFIX=$LEVELSWAP_WM_WINEPREFIX wineserver -k 2>/dev/null
+  [ -n "${LEVELSWAP_WM_WINEPREFIX_NO_TAKE_FOCUS:-}" ] &&
+    WINEPREFIX=$LEVELSWAP_WM_WINEPREFIX_NO_TAKE_FOCUS wineserver -k 2>/dev/null
   [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
   [ -n "${wm_xvfb_pid:-}" ] && kill "$wm_xvfb_pid" 2>/dev/null
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null

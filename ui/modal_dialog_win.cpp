@@ -3,16 +3,78 @@
 #include <algorithm>
 
 #include "platform/windows_api.h"
-#include "ui/application_window_win.h"
+#include "ui/application_title.h"
 
 namespace levelswap::ui {
 namespace {
+
+constexpr char kClassName[] = "TApplication";
+
+HWND g_window = nullptr;
+
+// Close on the taskbar button (which belongs to this window) arrives as
+// SC_CLOSE or WM_CLOSE. It would close a main window, and the program has
+// none: the window that is up must be answered, so Close does nothing.
+LRESULT OnSysCommand(HWND window, WPARAM command, LPARAM lParam) {
+  if ((command & 0xFFF0) == SC_CLOSE) return 0;
+  return DefWindowProcA(window, WM_SYSCOMMAND, command, lParam);
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE: return 0;
+    case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+ATOM RegisterWindowClass() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  // The icon of the taskbar button: the program's own, resource 1.
+  windowClass.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kClassName;
+  const ATOM atom = RegisterClassA(&windowClass);
+  if (atom == 0) RaiseLastError<Exception>("cannot register the application window class");
+  return atom;
+}
+
+HWND CreateApplicationWindow() {
+  // Registered once per process, even when the window is made again after
+  // DestroyApplicationWindow.
+  static const ATOM windowClass = RegisterWindowClass();
+  // WS_POPUP keeps the zero size: windows with a plain overlapped frame are
+  // grown to the smallest size their caption needs. The minimize box lets the
+  // taskbar button minimize the program as a whole. The dialogs place it as
+  // they show it.
+  const HWND window = CreateWindowExA(0, MAKEINTATOM(windowClass), ProgramTitle().c_str(),
+                                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0,
+                                      0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!window) RaiseLastError<Exception>("cannot create the application window");
+  return window;
+}
+
+// The application window, created on the first call; raises if it cannot be.
+HWND ApplicationWindow() {
+  if (!g_window) g_window = CreateApplicationWindow();
+  return g_window;
+}
 
 // How long after it is shown a move made by someone else counts as the
 // window manager placing the dialog: it answers the showing at once, a
 // person needs longer to take hold of the title bar.
 constexpr UINT kPlacementWaitMs = 1000;
 constexpr UINT_PTR kPlacementTimer = 1;
+
+// Where the application window is shown from: its zero-size rectangle
+// there lies outside every screen.
+constexpr POINT kOffScreen{-1, -1};
+
+void MoveTo(HWND window, POINT place) {
+  SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 HICON ProgramIcon(int size) {
   return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON,
@@ -31,10 +93,16 @@ int ModalDialog::Run(const DialogTemplate& dialogTemplate) {
     RaiseLastError<Exception>("cannot create a dialog");
   }
   // Shown while the dialog is up, for the program's taskbar button; it has
-  // zero size, so nothing else of it is seen.
+  // zero size, so nothing else of it is seen. It shows off the screen and
+  // comes onto it once the dialog is shown: Wine maps no window off the
+  // screen, so the dialog is on the X display before its owner, and a window
+  // manager that gives a new dialog the keyboard only if its owner has it
+  // (IceWM) lets the dialog take it as it appears.
+  MoveTo(owner, kOffScreen);
   ShowWindow(owner, SW_SHOWNOACTIVATE);
   EnableWindow(owner, FALSE);
   Show();
+  MoveTo(owner, {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2});
 
   WPARAM quitCode = 0;
   const bool quit = !RunMessageLoop(quitCode);
@@ -179,6 +247,12 @@ bool ModalDialog::RunMessageLoop(WPARAM& quitCode) {
     }
   }
   return true;
+}
+
+void DestroyApplicationWindow() {
+  if (!g_window) return;
+  DestroyWindow(g_window);
+  g_window = nullptr;
 }
 
 }  // namespace levelswap::ui

@@ -2,6 +2,10 @@
 // loop, so that every way of ending it is ours to decide: a session that
 // ends, a WM_QUIT reaching the thread (passed on after the dialog is gone),
 // an error raised while it handles a message (raised again by Run).
+//
+// The application window is the program's one top-level window. It is never
+// seen itself (zero size), but it owns every dialog, so the program has
+// exactly one taskbar button, labelled with the application title.
 #pragma once
 
 #include <exception>
@@ -57,5 +61,8 @@ class ModalDialog {
   bool centring_ = false;
   bool awaitingPlacement_ = false;
 };
+
+// Destroys the application window if a dialog ever made it.
+void DestroyApplicationWindow();
 
 }  // namespace levelswap::ui

@@ -5,8 +5,10 @@
 // windows itself, which the tests on a bare display never see.
 //
 // tests/run_all.sh names a display for these tests (LEVELSWAP_WM_DISPLAY),
-// on which each test starts its window manager, and a Wine prefix whose
-// windows the window manager manages (LEVELSWAP_WM_WINEPREFIX).
+// on which each test starts its window manager, and two Wine prefixes whose
+// windows the window manager manages: one as Wine sets it up
+// (LEVELSWAP_WM_WINEPREFIX), one with Wine's UseTakeFocus=N
+// (LEVELSWAP_WM_WINEPREFIX_NO_TAKE_FOCUS).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -166,13 +168,22 @@ class LinuxBuild final : public Build {
   mutable Geometry promptGeometry_;
 };
 
+// How Wine hands the keyboard to its windows. By default it offers to take
+// the focus (WM_TAKE_FOCUS) and then asks for it with the time of the click
+// that made the window manager offer it; IceWM has by then focused a window
+// of its own later than that, so the request is often ignored. With
+// UseTakeFocus=N the window manager focuses Wine's windows itself.
+enum class WineFocus { kTakeFocus, kUseTakeFocusN };
+
 struct Setting {
   const char* windowManager;
   bool windows;
+  WineFocus wineFocus = WineFocus::kTakeFocus;
 };
 
 std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
-  return std::string(info.param.windowManager) + (info.param.windows ? "_Windows" : "_Linux");
+  return std::string(info.param.windowManager) + (info.param.windows ? "_Windows" : "_Linux") +
+         (info.param.wineFocus == WineFocus::kUseTakeFocusN ? "_UseTakeFocusN" : "");
 }
 
 class UnderWindowManager : public ::testing::TestWithParam<Setting> {
@@ -184,8 +195,11 @@ class UnderWindowManager : public ::testing::TestWithParam<Setting> {
     setenv("DISPLAY", display, 1);
     if (GetParam().windows) {
       const auto wine = WineBuild::FromEnvironment();
-      const char* prefix = std::getenv("LEVELSWAP_WM_WINEPREFIX");
-      if (!wine || !prefix) GTEST_SKIP() << WineBuild::kMissing << ", or LEVELSWAP_WM_WINEPREFIX";
+      const char* prefixVariable = GetParam().wineFocus == WineFocus::kUseTakeFocusN
+                                       ? "LEVELSWAP_WM_WINEPREFIX_NO_TAKE_FOCUS"
+                                       : "LEVELSWAP_WM_WINEPREFIX";
+      const char* prefix = std::getenv(prefixVariable);
+      if (!wine || !prefix) GTEST_SKIP() << WineBuild::kMissing << ", or " << prefixVariable;
       build_ = std::make_unique<WindowsBuild>(*wine, Environment{{"WINEPREFIX", prefix}});
     } else {
       build_ = std::make_unique<LinuxBuild>(Environment{});
@@ -208,19 +222,41 @@ class UnderWindowManager : public ::testing::TestWithParam<Setting> {
   }
 
   // Keys go to the window that has the keyboard focus, which the window
-  // manager and the program hand over in their own time after a click: a
-  // person, too, types once the window shows it has the focus.
-  static void WaitForKeyboardIn(const std::string& window) {
-    for (int tries = 0; tries < 100 && Xdotool("getwindowfocus") != window; ++tries) {
+  // manager and the program hand over in their own time, as the window
+  // appears or after a click: a person, too, types once the window shows it
+  // has the focus. True once it has it.
+  static bool WaitForKeyboardIn(const std::string& window) {
+    for (int tries = 0; tries < 100; ++tries) {
+      if (Xdotool("getwindowfocus") == window) return true;
       std::this_thread::sleep_for(50ms);
     }
+    return false;
+  }
+
+  static std::string WindowState(const std::string& window) {
+    return ShellOutput("xprop -id " + window + " _NET_WM_STATE 2>/dev/null");
   }
 
   // On the dialog window: "click NAME" moves the pointer onto the control,
-  // rests and clicks; "key KEYS" and "type TEXT" press real keys.
+  // rests and clicks; "key KEYS" and "type TEXT" press real keys; "focused"
+  // expects the window to get the keyboard focus (so far as a person waits
+  // for it), "unfocused" expects it never to, and the window manager not to
+  // ask for the person's attention with it either (IceWM would list it in its
+  // taskbar then, beside the program's own entry).
   void Do(const std::string& step, const std::string& window, const Places& places) {
     const auto space = step.find(' ');
     const std::string verb = step.substr(0, space), rest = step.substr(space + 1);
+    if (verb == "focused") {
+      EXPECT_TRUE(WaitForKeyboardIn(window))
+          << "the keyboard focus is in " << Xdotool("getwindowfocus");
+      return;
+    }
+    if (verb == "unfocused") {
+      EXPECT_FALSE(WaitForKeyboardIn(window));
+      EXPECT_EQ(WindowState(window).find("_NET_WM_STATE_DEMANDS_ATTENTION"), std::string::npos)
+          << WindowState(window);
+      return;
+    }
     if (verb == "click") {
       ASSERT_TRUE(places.contains(rest)) << "no control " << rest;
       const Point p = places.at(rest);
@@ -293,6 +329,8 @@ class KeysUnderWindowManager : public UnderWindowManager {};
 
 TEST_P(KeysUnderWindowManager, DialogsAnswerThePointerAndTheKeys) {
   const Case cases[] = {
+      // As a player runs the program and types the set's number straight away.
+      {"keys typed as the prompt appears", {"focused", "type 2", "key Return"}, 0, "2"},
       // A click into the field first: not every window manager gives a new
       // window the keyboard, a person clicks it.
       {"OK answers the typed set", {"click field", "type 2", "click OK"}, 0, "2"},
@@ -308,16 +346,29 @@ TEST_P(KeysUnderWindowManager, DialogsAnswerThePointerAndTheKeys) {
   for (const Case& c : cases) Run(c);
 }
 
+// LevelSwap.exe under IceWM gets the keys only with UseTakeFocus=N: with
+// Wine's default, a stock Wine dialog loses them as often (see below).
 INSTANTIATE_TEST_SUITE_P(Settings, KeysUnderWindowManager,
                          ::testing::Values(Setting{"openbox", true}, Setting{"openbox", false},
-                                           Setting{"icewm", false}),
+                                           Setting{"icewm", false},
+                                           Setting{"icewm", true, WineFocus::kUseTakeFocusN}),
                          SettingName);
 
-// LevelSwap.exe under IceWM with keys: its clicks land, but in some runs the
-// keyboard focus never reaches the dialog after a click into it, and what
-// is typed is lost; kept out of the default run until that is understood.
-// Run it with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Intermittent, KeysUnderWindowManager,
+// What a player meets with Wine's default under IceWM: the prompt appears
+// without the keyboard (the README says so and gives the fix), and the
+// pointer still answers it. Keys typed after a click into it reach it in
+// about two runs of three only, a stock Wine dialog's as much as the
+// program's, so no test types there.
+class WithoutKeyboardUnderWindowManager : public UnderWindowManager {};
+
+TEST_P(WithoutKeyboardUnderWindowManager, PromptAppearsWithoutTheKeyboard) {
+  Run({"the prompt appears without the keyboard; Cancel answers 0",
+       {"unfocused", "click Cancel"},
+       0,
+       "0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WithoutKeyboardUnderWindowManager,
                          ::testing::Values(Setting{"icewm", true}), SettingName);
 
 }  // namespace

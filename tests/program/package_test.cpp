@@ -360,8 +360,11 @@ TEST_F(ShippingZip, HoldsThe32BitProgramItsReadmeAndLicence) {
   const std::string readme = ReadFile(unpacked_.Path() / "LevelSwap-README.txt");
   EXPECT_EQ(readme.find(std::string("Levelswap ") + kVersion), 0u);
   EXPECT_EQ(std::regex_search(readme, std::regex("[^\r]\n")), false);
-  for (const char* text : {"LevelSwap.exe 2", "Start in", "errorlevel", "11",
-                           "LevelSwap-LICENSE.txt", "When something goes wrong", "not signed"}) {
+  // Among them the one line that lets IceWM give Wine's windows the keys.
+  for (const char* text :
+       {"LevelSwap.exe 2", "Start in", "errorlevel", "11", "LevelSwap-LICENSE.txt",
+        "When something goes wrong", "not signed",
+        R"(wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f)"}) {
     EXPECT_NE(readme.find(text), std::string::npos) << text;
   }
   // The licence, LICENSE itself in Windows line ends.
