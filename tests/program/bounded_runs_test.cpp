@@ -333,7 +333,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .environment = {{"FONTCONFIG_FILE", noFonts}},
        .exitCode = 1,
        .activeSet = "1",
-       .said = "Application Error\nException EConvertError in module levelswap at "},
+       .said = std::string(kReportTitle) + "\n" + ReportStart("EConvertError", "levelswap")},
       // Standard error closed: the X connection must not take its number,
       // or what is said there goes into the connection and the run waits
       // for a reply for ever. Input and output closed are the same case.
