@@ -96,13 +96,6 @@ struct CommandLineRequest {
   std::string wantedSet;
 };
 
-// Negative numbers start with '-' too, and stay set numbers.
-bool IsSetNumber(std::string_view text) {
-  levelswap::IntegerTextJudge judge;
-  judge.Feed(text);
-  return judge.Value().has_value();
-}
-
 // Only the first argument counts, as in the Windows program, and options
 // stand in its place; "--" there ends the options, so the argument after
 // it is the wanted set whatever it looks like.
@@ -114,7 +107,8 @@ CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
     // The "--" stands where the program's name is taken from.
     return {nullptr, "", levelswap::FirstArgumentOfArgv(argc - endOfOptions, argv + endOfOptions)};
   }
-  if (!first.starts_with('-') || IsSetNumber(first)) return {nullptr, "", first};
+  // Negative numbers start with '-' too, and stay set numbers.
+  if (!first.starts_with('-') || levelswap::IsIntegerText(first)) return {nullptr, "", first};
   if (const Option* option = OptionNamed(first)) return {option, "", ""};
   return {nullptr, first, ""};
 }

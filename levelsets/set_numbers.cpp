@@ -108,6 +108,12 @@ __attribute__((noinline)) std::int32_t IntegerFromText(std::string_view text) {
   Raise<EConvertError>(NotIntegerMessage(text));
 }
 
+bool IsIntegerText(std::string_view text) {
+  IntegerTextJudge judge;
+  judge.Feed(text);
+  return judge.Value().has_value();
+}
+
 SetNumber SetNumberFromText(std::string_view text) { return SetOfInteger(IntegerFromText(text)); }
 
 }  // namespace levelswap

@@ -43,6 +43,10 @@ class IntegerTextJudge {
   std::uint64_t value_ = 0;
 };
 
+// Whether text is integer text, so that it names a set; the rule of
+// IntegerFromText, without raising.
+bool IsIntegerText(std::string_view text);
+
 // The low 8 bits of IntegerFromText: -1 names set 255, 256 names set 0.
 SetNumber SetNumberFromText(std::string_view text);
 

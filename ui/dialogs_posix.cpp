@@ -174,18 +174,10 @@ std::string WhyNotTaken(const AnswerLine& answer) {
     return "an answer of more than " + std::to_string(layout::kMostAnswerCharacters) +
            " characters is not taken";
   }
-  IntegerTextJudge judge;
-  judge.Feed(answer.text);
-  if (judge.Value()) return "";
+  if (IsIntegerText(answer.text)) return "";
   return "'" + answer.text + "' is not a set number (0 to 255, or $hex)";
 }
 
-// The set prompt as a question on the terminal: the line typed is the
-// answer. The initial text shows in brackets, the terminal's way of saying
-// what Enter alone takes, so an empty line answers it, as OK does on the
-// untouched field; the end of input cancels. An answer that is no set
-// number is explained and the question asked again, as terminal programs
-// do: a typo costs a line, not the run.
 // The sets found in the current folder, for the question on the terminal,
 // where no list of folders is in sight: " (here: 0 2 3)"; nothing when none
 // is found or the folder cannot be read. The dialogs keep their own texts.
@@ -201,6 +193,12 @@ std::string SetsHere() {
   return named.empty() ? named : " (here: " + named + ")";
 }
 
+// The set prompt as a question on the terminal: the line typed is the
+// answer. The initial text shows in brackets, the terminal's way of saying
+// what Enter alone takes, so an empty line answers it, as OK does on the
+// untouched field; the end of input cancels. An answer that is no set
+// number is explained and the question asked again, as terminal programs
+// do: a typo costs a line, not the run.
 std::string AskOnTerminal(const std::string& caption, const std::string& prompt,
                           const std::string& initialText) {
   if (!isatty(STDIN_FILENO)) {
