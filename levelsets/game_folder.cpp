@@ -1,20 +1,21 @@
 #include "levelsets/game_folder.h"
 
+#include <charconv>
+#include <system_error>
+
 namespace levelswap {
 
 std::string SetFolderName(SetNumber set) { return kActiveSetFolder + std::to_string(set); }
 
+// The inverse of SetFolderName: a name counts only when it is exactly what
+// SetFolderName gives for its number, which leaves out Lev07 and Lev+7.
 std::optional<SetNumber> SetOfParkedFolderName(std::string_view name) {
   if (!name.starts_with(kActiveSetFolder)) return std::nullopt;
   const std::string_view digits = name.substr(std::string_view(kActiveSetFolder).size());
-  if (digits.empty() || digits.size() > 3 || (digits[0] == '0' && digits.size() > 1))
-    return std::nullopt;
   unsigned number = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + (c - '0');
-  }
-  if (number > 255) return std::nullopt;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || number > 255 || SetFolderName(static_cast<SetNumber>(number)) != name)
+    return std::nullopt;
   return static_cast<SetNumber>(number);
 }
 
