@@ -4,6 +4,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Image.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
@@ -18,6 +19,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -112,16 +115,15 @@ struct DialogAtoms {
   Atom windowTypeDialog;
   Atom state;
   Atom stateModal;
-  Atom icon;
 };
 DialogAtoms atoms;
 
 void InternDialogAtoms(Display* display) {
   const char* names[] = {"_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
-                         "_NET_WM_STATE",   "_NET_WM_STATE_MODAL", "_NET_WM_ICON"};
+                         "_NET_WM_STATE", "_NET_WM_STATE_MODAL"};
   Atom interned[std::size(names)];
   XInternAtoms(display, const_cast<char**>(names), std::size(names), False, interned);
-  atoms = {interned[0], interned[1], interned[2], interned[3], interned[4], interned[5]};
+  atoms = {interned[0], interned[1], interned[2], interned[3], interned[4]};
 }
 
 // The fields of _MOTIF_WM_HINTS (Motif's MwmUtil.h) that a dialog sets.
@@ -153,51 +155,68 @@ std::uint32_t ReadIcoNumber(std::string_view bytes, std::size_t at, std::size_t 
 // red and alpha bytes, the bottom row first.
 constexpr std::size_t kIcoHeaderSize = 6, kIcoEntrySize = 16, kBitmapHeaderSize = 40;
 
-// Appends the 32-bit image of the .ico entry at entry as _NET_WM_ICON takes
-// it: its width, its height and its pixels, one 0xAARRGGBB value each, row
-// by row from the top. Images of other depths, or not whole in the bytes,
-// are left out.
-void AppendIconImage(std::string_view bytes, std::size_t entry, std::vector<long>& property) {
+// The 32-bit image of the .ico entry at entry, as FLTK takes an RGB image
+// of depth 4: red, green, blue and alpha bytes, row by row from the top.
+// Nothing for images of other depths, or not whole in the bytes.
+struct IconImage {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+};
+std::optional<IconImage> IconImageAt(std::string_view bytes, std::size_t entry) {
   const std::size_t offset = ReadIcoNumber(bytes, entry + 12, 4);
-  if (ReadIcoNumber(bytes, entry + 6, 2) != 32 || offset + kBitmapHeaderSize > bytes.size()) return;
+  if (ReadIcoNumber(bytes, entry + 6, 2) != 32 || offset + kBitmapHeaderSize > bytes.size()) {
+    return std::nullopt;
+  }
   const std::size_t width = ReadIcoNumber(bytes, offset + 4, 4);
   const std::size_t height = ReadIcoNumber(bytes, offset + 8, 4) / 2;
   const std::size_t pixels = offset + kBitmapHeaderSize;
   if (ReadIcoNumber(bytes, offset + 14, 2) != 32 || pixels + 4 * width * height > bytes.size()) {
-    return;
+    return std::nullopt;
   }
-  property.push_back(static_cast<long>(width));
-  property.push_back(static_cast<long>(height));
+  IconImage image{static_cast<int>(width), static_cast<int>(height), {}};
   for (std::size_t row = height; row-- > 0;) {
     for (std::size_t column = 0; column < width; ++column) {
-      // Blue, green, red, alpha read as one little-endian number: 0xAARRGGBB.
-      property.push_back(ReadIcoNumber(bytes, pixels + 4 * (row * width + column), 4));
+      const std::size_t blue = pixels + 4 * (row * width + column);
+      for (const std::size_t at : {blue + 2, blue + 1, blue, blue + 3})
+        image.rgba.push_back(static_cast<unsigned char>(bytes[at]));
     }
   }
+  return image;
 }
 
-// The program's icon, the images of LevelSwap.exe's icon file
-// (app/icon/levelswap.ico, rendered from app/icon/levelswap.svg), as
-// _NET_WM_ICON wants it. Xlib takes 32-bit properties as longs.
-std::vector<long> IconProperty() {
+// Every window carries the program's icon, the images of LevelSwap.exe's
+// icon file (app/icon/levelswap.ico, rendered from app/icon/levelswap.svg).
+// Given to FLTK as its default, so that FLTK sets _NET_WM_ICON as it makes
+// each window, before mapping it: a window manager, or anyone, that looks at
+// a mapped window finds the icon there already.
+void UseProgramIconForEveryWindow() {
   const std::string_view bytes(reinterpret_cast<const char*>(levelswap::ui::kProgramIconFile),
                                levelswap::ui::kProgramIconFileSize);
-  std::vector<long> property;
-  if (bytes.size() < kIcoHeaderSize) return property;
-  const std::size_t count = ReadIcoNumber(bytes, 4, 2);
+  std::vector<IconImage> images;
+  const std::size_t count = bytes.size() < kIcoHeaderSize ? 0 : ReadIcoNumber(bytes, 4, 2);
   for (std::size_t i = 0; i < count && kIcoHeaderSize + (i + 1) * kIcoEntrySize <= bytes.size();
        ++i) {
-    AppendIconImage(bytes, kIcoHeaderSize + i * kIcoEntrySize, property);
+    if (auto image = IconImageAt(bytes, kIcoHeaderSize + i * kIcoEntrySize))
+      images.push_back(std::move(*image));
   }
-  return property;
+  // FLTK turns them into the property's values at once: neither the images
+  // nor their pixels need to outlive the call.
+  std::vector<std::unique_ptr<Fl_RGB_Image>> flImages;
+  std::vector<const Fl_RGB_Image*> pointers;
+  for (const IconImage& image : images) {
+    flImages.push_back(
+        std::make_unique<Fl_RGB_Image>(image.rgba.data(), image.width, image.height, 4));
+    pointers.push_back(flImages.back().get());
+  }
+  Fl_Window::default_icons(pointers.data(), static_cast<int>(pointers.size()));
 }
 
 // Tells the window manager what FLTK 1.3 leaves out for a window shown
-// alone: the program's icon; that it is a modal dialog, transient for the
-// root window, which means for the program's whole group since it has no
-// owner; and that it may be moved and closed but not minimised, maximised
-// or resized (FLTK's own hints of a fixed-size window still offer
-// minimising).
+// alone: that it is a modal dialog, transient for the root window, which
+// means for the program's whole group since it has no owner; and that it
+// may be moved and closed but not minimised, maximised or resized (FLTK's
+// own hints of a fixed-size window still offer minimising).
 //
 // FLTK maps the window within show(), so these follow the map request. No
 // call here waits for the server, so nothing sends the map ahead of them:
@@ -213,10 +232,6 @@ void MarkAsModalDialog(const Fl_Window& window) {
   SetAtomProperty(xid, atoms.windowType, atoms.windowTypeDialog, PropModeReplace);
   // Appended: FLTK may have put states of its own there.
   SetAtomProperty(xid, atoms.state, atoms.stateModal, PropModeAppend);
-  static const std::vector<long> icon = IconProperty();
-  XChangeProperty(fl_display, xid, atoms.icon, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(icon.data()),
-                  static_cast<int>(icon.size()));
 }
 
 // Shows the window modally with the keyboard focus on focus, and returns once
@@ -471,6 +486,7 @@ int OpenDisplay(const char* applicationTitle) {
   });
   if (!opened || display == nullptr) return 0;
   Fl_Window::default_xclass(applicationTitle);
+  UseProgramIconForEveryWindow();
   return 1;
 }
 
