@@ -3,7 +3,7 @@
 // failure message is drawn in the same font, so the same units serve it.
 #pragma once
 
-#include "gui/x_server.h"
+#include "support/x_server.h"
 
 namespace levelswap::test_support {
 

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "gui/fltk_layout.h"
-#include "gui/x_server.h"
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/shell.h"
 #include "support/wine_build.h"
+#include "support/x_server.h"
 
 namespace levelswap::test_support {
 namespace {

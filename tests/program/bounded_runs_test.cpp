@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "gui/x_server.h"
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
+#include "support/x_server.h"
 
 namespace levelswap::test_support {
 namespace {
