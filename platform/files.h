@@ -19,9 +19,9 @@ extern const char kPathSeparator;
 std::string CurrentFolder();
 
 // An open file, for reading only, and its one owner: the destructor closes
-// it quietly (on a road that is already failing, the first error is the one
-// to report); Close() closes it and raises when the system reports the close
-// failed.
+// it quietly (it is left open only when an error is already on its way out,
+// and that error is the one to report); Close() closes it and raises when
+// the system reports the close failed.
 class ReadOnlyFile {
  public:
   // Opens an existing file for reading while letting others only read it.

@@ -1,5 +1,6 @@
-// The report's road to the end, the same on every platform: uncaught errors
-// and the platform's fault handlers both come here.
+// What happens between an uncaught error or a fault and the end of the
+// process, the same on every platform: the report is shown, then the process
+// ends. Uncaught errors and the platform's fault handlers both come here.
 #include "report/error_handling.h"
 
 #include "levelsets/switch_run.h"

@@ -375,10 +375,15 @@ LevelswapDialogResult ShowMessage(const char* title, const char* text, int withS
 // went) reaches Xlib's I/O error handler, and Xlib ends the process once the
 // handler returns. Every module call that talks to the server does so
 // through TalkToDisplay, and the handler jumps back into that call instead,
-// out of the toolkit's frames. That abandons whatever FLTK was in the middle
-// of, the window on the stack included, so from then on the module touches
-// neither FLTK nor the display. FLTK's own errors take the same way
-// (OnToolkitFailure): the display is as lost.
+// with longjmp, out of Xlib's, FLTK's and our own frames. FLTK's own errors
+// take the same way (OnToolkitFailure): the display is as lost.
+// The jump runs no destructor of the frames it leaves, which C++ does not
+// define: the window on the stack, its widgets and strings are neither
+// closed nor freed, and FLTK is left in the middle of whatever it was doing.
+// It is accepted only because nothing of them is used again: from then on
+// (displayLost) the module touches neither FLTK nor the display, and every
+// call of it returns at once; the memory left behind is given back when the
+// process ends.
 bool displayLost = false;
 std::jmp_buf* talkingCall = nullptr;  // the jump back into that call, while one runs
 

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "gui/fltk_layout.h"
-#include "gui/x_server.h"
+#include "support/expected_layout.h"
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
+#include "support/x_server.h"
 
 namespace levelswap::test_support {
 namespace {
@@ -183,8 +184,10 @@ TEST_F(FltkDialogs, SetPromptAnswersWithTheFieldOnOkAndWithTheInitialTextOtherwi
     ASSERT_NE(window, "") << program.Output();
     const PromptLayout layout(GeometryOf(window));
     const std::map<std::string, std::string> buttons = {
-        {"OK", At(layout.X(38 + 25), layout.Y(41 + 7))},
-        {"Cancel", At(layout.X(92 + 25), layout.Y(41 + 7))}};
+        {"OK", At(layout.X(expected_layout::kOkButton.CentreX()),
+                  layout.Y(expected_layout::kOkButton.CentreY()))},
+        {"Cancel", At(layout.X(expected_layout::kCancelButton.CentreX()),
+                      layout.Y(expected_layout::kCancelButton.CentreY()))}};
     for (const auto& step : c.steps) Do(window, WithButtons(step, buttons));
     if (c.exitCode == 1) {
       // The empty text is no number: the error report comes up over the run.
@@ -216,10 +219,10 @@ TEST_F(FltkDialogs, FailureMessageTitledWithTheProgramIsClosedByEveryWay) {
     ExpectCentredOnScreen(geometry);
     ExpectFixedSize(window, geometry);
     EXPECT_NE(PropertyOf(window, "WM_CLASS").find("\"levelswap\""), std::string::npos);
-    // OK sits centred, 8 dialog units above the bottom, 14 high; the units
-    // are those of the set prompt, drawn in the same font.
+    // OK sits centred, a margin above the bottom; the units are those of
+    // the set prompt, drawn in the same font.
     const std::map<std::string, std::string> buttons = {
-        {"OK", At(geometry.width / 2, geometry.height - promptLayout.Y(8 + 7))}};
+        {"OK", At(geometry.width / 2, geometry.height - promptLayout.MessageOkAboveBottom())}};
     Do(window, WithButtons(closing, buttons));
     EXPECT_EQ(program.Wait(), 11) << program.Output();
     EXPECT_EQ(game.ActiveSet(), "1");

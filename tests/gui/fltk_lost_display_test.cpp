@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "gui/x_server.h"
 #include "support/program_run.h"
+#include "support/x_server.h"
 
 namespace levelswap::test_support {
 namespace {

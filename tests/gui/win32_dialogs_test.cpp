@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/x_map_watch.h"
+#include "support/expected_layout.h"
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
@@ -206,19 +207,20 @@ void ExpectSetPromptInDialogUnits(const Report& report) {
   const Fact units = report.One("units");
   const auto x = [&](int u) { return MulDiv(u, units.Int("x"), 4); };
   const auto y = [&](int u) { return MulDiv(u, units.Int("y"), 8); };
-  const auto rect = [&](int left, int top, int width, int height) {
-    return Rect{x(left), y(top), x(left) + x(width), y(top) + y(height)};
+  const auto rect = [&](const expected_layout::Box& box) {
+    return Rect{x(box.x), y(box.y), x(box.x) + x(box.width), y(box.y) + y(box.height)};
   };
 
-  EXPECT_EQ(report.One("window")["client"], std::to_string(x(180)) + "," + std::to_string(y(63)));
+  EXPECT_EQ(report.One("window")["client"], std::to_string(x(expected_layout::kPromptWidth)) + "," +
+                                                std::to_string(y(expected_layout::kPromptHeight)));
   const struct {
     Fact control;
     Rect expected;
   } controls[] = {
-      {report.ControlOfClass("Static"), rect(8, 8, 164, 8)},  // one line, top left
-      {report.ControlOfClass("Edit"), rect(8, 19, 164, 12)},
-      {report.Control(kIdOk), rect(38, 41, 50, 14)},  // OK on the left
-      {report.Control(kIdCancel), rect(92, 41, 50, 14)},
+      {report.ControlOfClass("Static"), rect(expected_layout::kPromptLine)},
+      {report.ControlOfClass("Edit"), rect(expected_layout::kAnswerField)},
+      {report.Control(kIdOk), rect(expected_layout::kOkButton)},
+      {report.Control(kIdCancel), rect(expected_layout::kCancelButton)},
   };
   for (const auto& c : controls) {
     const Rect actual = c.control.RectOf("rect");

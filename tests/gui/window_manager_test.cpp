@@ -21,12 +21,13 @@
 #include <vector>
 
 #include "gui/fltk_layout.h"
-#include "gui/x_server.h"
+#include "support/expected_layout.h"
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/shell.h"
 #include "support/wine_build.h"
+#include "support/x_server.h"
 
 namespace levelswap::test_support {
 namespace {
@@ -156,11 +157,14 @@ class LinuxBuild final : public Build {
     const auto at = [&](Point p) { return Point{geometry.x + p.x, geometry.y + p.y}; };
     if (title == kPromptCaption) {
       promptGeometry_ = geometry;
-      return {{"OK", at({layout.X(63), layout.Y(48)})},
-              {"Cancel", at({layout.X(117), layout.Y(48)})},
-              {"field", at({layout.X(90), layout.Y(25)})}};
+      const auto centreOf = [&](const expected_layout::Box& box) {
+        return at({layout.X(box.CentreX()), layout.Y(box.CentreY())});
+      };
+      return {{"OK", centreOf(expected_layout::kOkButton)},
+              {"Cancel", centreOf(expected_layout::kCancelButton)},
+              {"field", centreOf(expected_layout::kAnswerField)}};
     }
-    return {{"OK", at({geometry.width / 2, geometry.height - layout.Y(15)})}};
+    return {{"OK", at({geometry.width / 2, geometry.height - layout.MessageOkAboveBottom()})}};
   }
 
  private:

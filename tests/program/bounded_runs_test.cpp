@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "gui/x_server.h"
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
+#include "support/x_server.h"
 
 namespace levelswap::test_support {
 namespace {
@@ -198,8 +198,6 @@ void RunRow(const Row& row) {
   }
 }
 
-constexpr const char* kFailure = kFailureText;
-
 TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
   const std::string blanks255(255, ' '), blanks254(254, ' ');
   // A font configuration that names no font at all.
@@ -213,19 +211,19 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .arguments = {"2"},
        .exitCode = 11,
        .activeSet = "none",
-       .said = kFailure},
+       .said = kFailureText},
       {.what = "marker a socket",
        .prepare = MarkerIsASocket,
        .arguments = {"2"},
        .exitCode = 11,
        .activeSet = "none",
-       .said = kFailure},
+       .said = kFailureText},
       {.what = "marker a link to /dev/zero",
        .prepare = MarkerLinksToDevZero,
        .arguments = {"2"},
        .exitCode = 11,
        .activeSet = "none",
-       .said = kFailure},
+       .said = kFailureText},
       // Messages to a pipe whose reader has gone: no SIGPIPE, the same codes.
       {.what = "failure message into a closed pipe",
        .arguments = {"7"},
@@ -245,7 +243,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .window = kProgramTitle,
        .exitCode = 11,
        .activeSet = "1",
-       .said = kFailure},
+       .said = kFailureText},
       {.what = "display lost under the set prompt",
        .display = Display::kLostWhileShown,
        .window = kPromptCaption,
@@ -404,7 +402,7 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
                     .display = Display::kCutByProxy,
                     .exitCode = 11,
                     .activeSet = "1",
-                    .said = kFailure,
+                    .said = kFailureText,
                     .clientWrites = writes});
     rows.push_back({.what = "display cut" + cut + ", prompt",
                     .display = Display::kCutByProxy,

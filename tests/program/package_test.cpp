@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/x_server.h"
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
 #include "support/wine_build.h"
+#include "support/x_server.h"
 
 namespace levelswap::test_support {
 namespace {

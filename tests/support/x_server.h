@@ -1,6 +1,6 @@
-// A private X server (Xvfb) for the GUI tests, and the few things a test does
-// on it: find a window, read its geometry and properties, type, click, and
-// ask it to close as a window manager's close button does.
+// A private X server (Xvfb) for the tests that need a display, and the few
+// things a test does on it: find a window, read its geometry and properties,
+// type, click, and ask it to close as a window manager's close button does.
 #pragma once
 
 #include <sys/types.h>
