@@ -140,6 +140,8 @@ void TellCause(const std::string& cause) {
   WriteToStandardError(LEVELSWAP_PROGRAM_NAME ": " + cause + "\n");
 }
 
+void TellAfterword(const std::string& line) { WriteToStandardError(line + "\n"); }
+
 // The report is the last word of a failing run, so it raises nothing: when
 // no box can be shown, standard error carries it.
 void ShowErrorReportBox(const std::string& title, const std::string& text) {
