@@ -121,15 +121,15 @@ std::string SetsHere() {
     return "";
   }
   std::bitset<256> here;
+  bool activeFound = false;
   for (const FoundSetFolder& entry : found) {
-    if (const auto parked = SetOfParkedFolderName(entry.name)) {
-      if (entry.isFolder) here.set(*parked);
-      continue;
-    }
-    try {
-      here.set(folders.ReadMarkerSet(kActiveSetFolder));
-    } catch (const Exception&) {
-    }
+    const auto parked = SetOfParkedFolderName(entry.name);
+    if (!parked) activeFound = true;
+    if (parked && entry.isFolder) here.set(*parked);
+  }
+  try {
+    if (activeFound) here.set(folders.ReadMarkerSet(kActiveSetFolder));
+  } catch (const Exception&) {
   }
   std::string named;
   for (std::size_t set = 0; set < here.size(); ++set) {
