@@ -116,7 +116,7 @@ CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
 // The system's programs answer a mistyped option in these two lines.
 int RefuseOption(const std::string& option) {
   levelswap::ui::TellCause("unrecognized option '" + option + "'");
-  std::fputs("Try '" LEVELSWAP_PROGRAM_NAME " --help' for more information.\n", stderr);
+  levelswap::ui::TellAfterword(texts::kTryHelp);
   return EXIT_FAILURE;
 }
 

@@ -38,7 +38,7 @@ void RunProgram(const std::string& firstArgument) {
     exitCode = RunSwitch(world, firstArgument, platform::kPathSeparator);
   } catch (const EConvertError&) {
     // Outside the guards, the wanted set is the only text the run converts.
-    report::ReportUncaughtError(std::current_exception(), texts::kUsage);
+    report::ReportUncaughtError(std::current_exception(), texts::kTryHelp);
   } catch (...) {
     report::ReportUncaughtError(std::current_exception());
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levelsets/errors.h"
+#include "levelsets/visible_text.h"
 
 namespace levelswap {
 namespace {
@@ -11,28 +12,6 @@ constexpr char kCarriageReturn = 13;
 constexpr char kEndOfText = 26;
 
 bool EndsLine(char c) { return c == kCarriageReturn || c == kEndOfText; }
-
-std::string VisibleByte(unsigned char byte) {
-  switch (byte) {
-    case '\n': return "\\n";
-    case '\r': return "\\r";
-    case '\t': return "\\t";
-  }
-  if (byte >= 32 && byte < 127) return std::string(1, static_cast<char>(byte));
-  constexpr char kHex[] = "0123456789abcdef";
-  return {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-}
-
-// A text with its control bytes and the bytes above ASCII made visible (a
-// terminal would show nothing, or a character of its own encoding), cut to a
-// length that reads on one line.
-std::string Visible(std::string_view text) {
-  constexpr std::size_t kMostShown = 40;
-  std::string shown;
-  for (const char c : text.substr(0, kMostShown))
-    shown += VisibleByte(static_cast<unsigned char>(c));
-  return shown + (text.size() > kMostShown ? "..." : "");
-}
 
 // Two bytes to a character, as editors save "Unicode": a UTF-16 byte-order
 // mark first, or, for ASCII characters, a NUL in every other byte (before
@@ -102,7 +81,7 @@ SetNumber MarkerLine::Set() const {
 // The line's first bytes as they are, NUL bytes too: a line that a NUL
 // ends at once must not look like an empty one.
 std::string MarkerLine::NotSetNumberCause() const {
-  return "its first line \"" + Visible(quoted_) + "\" is not a set number" +
+  return "its first line \"" + VisibleText(quoted_) + "\" is not a set number" +
          HiddenFaultsOf(quoted_, heldLineFeed_);
 }
 

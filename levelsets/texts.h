@@ -29,12 +29,10 @@ inline constexpr char kPromptInitialText[] = "0";
 // The failure message of either phase.
 inline constexpr char kFailureText[] = "An error occured on renaming the files!";
 
-// How the program is used, in one line: said on Linux after the report of a
+// Where to read how the program is used, as the system's own programs say
+// it: on Linux after an unrecognized option and after the report of a
 // wanted set that is not a number.
-inline constexpr char kUsage[] =
-    "usage: " LEVELSWAP_PROGRAM_NAME
-    " [SET], where SET is the number of the level set to make active"
-    " (0 to 255; without it the program asks); see man " LEVELSWAP_PROGRAM_NAME;
+inline constexpr char kTryHelp[] = "Try '" LEVELSWAP_PROGRAM_NAME " --help' for more information.";
 
 // What --help says on Linux, in the shape of the system's own programs and
 // within 80 columns.

@@ -12,7 +12,7 @@ namespace levelswap::report {
 void ShowReportAndEnd(const ErrorFacts& facts, const std::string& afterword) {
   const ErrorReport shown = ComposeErrorReport(facts);
   ui::ShowErrorReportBox(shown.title, shown.text);
-  if (!afterword.empty()) ui::TellCause(afterword);
+  if (!afterword.empty()) ui::TellAfterword(afterword);
   EndProcess(kExitAfterErrorReport);
 }
 

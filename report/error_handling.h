@@ -11,7 +11,7 @@ void InstallErrorHandling();
 
 // Shows the uncaught-error report for error and ends the process with 1.
 // A non-empty afterword is told after the report where that costs nothing
-// (see ui::TellCause), such as how the program is used.
+// (see ui::TellAfterword), such as where to read how the program is used.
 [[noreturn]] void ReportUncaughtError(std::exception_ptr error, const std::string& afterword = {});
 
 struct ErrorFacts;

@@ -22,6 +22,10 @@ void ShowFailureMessage(const std::string& text);
 // on Windows, whose program has no console.
 void TellCause(const std::string& cause);
 
+// Says a line after a run's last word, as it stands, where saying it costs
+// nothing: on standard error on Linux; nowhere on Windows.
+void TellAfterword(const std::string& line);
+
 // Shows the uncaught-error report box: title, text, a stop icon and one OK
 // button; returns once dismissed, however that was done.
 void ShowErrorReportBox(const std::string& title, const std::string& text);

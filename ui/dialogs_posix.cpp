@@ -2,28 +2,20 @@
 // (dialog_module_fltk.cpp), loaded on first use from beside the program, so
 // that a run which shows no dialog pays for no toolkit and no display. With
 // no display, no module or a display that cannot be opened, the dialogs
-// fall back to the terminal and standard error. The terminal side writes
-// with <cstdio>: iostream's static set-up would cost every run, dialog or not.
+// fall back to the terminal and standard error (terminal_posix.cpp).
 #include <dlfcn.h>
-#include <errno.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "levelsets/errors.h"
-#include "levelsets/set_numbers.h"
 #include "platform/files.h"
-#include "platform/set_folders.h"
 #include "ui/application_title.h"
-#include "ui/dialog_layout.h"
 #include "ui/dialog_module.h"
 #include "ui/dialogs.h"
+#include "ui/terminal_posix.h"
 
 namespace levelswap::ui {
 namespace {
@@ -81,13 +73,6 @@ bool DisplayNamed() {
 const LevelswapDialogs* dialogsOnDisplay = nullptr;
 bool displayDecided = false;
 
-// Standard error may be a pipe whose reader has gone: the program ignores
-// SIGPIPE, and a write that fails changes nothing of the run.
-void WriteToStandardError(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
-
 void SayWhyNoDialogs(const std::string& why) {
   TellCause(why + "; using the terminal instead of windows");
 }
@@ -116,108 +101,6 @@ void ForgetLostDisplay() { dialogsOnDisplay = nullptr; }
 
 [[noreturn]] void RaiseWindowFailed(const std::string& title) {
   Raise<Exception>("cannot show the window \"" + title + "\"");
-}
-
-// Waits until standard input has something to read. A terminal may have
-// been left non-blocking (some programs that crash leave it so), and a read
-// that would block is no answer: the program waits for the person.
-void WaitForInput() {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  while (poll(&input, 1, -1) < 0 && errno == EINTR) {
-  }
-}
-
-// The next byte of standard input, read past the C library's buffer so that
-// its end-of-input flag cannot take an error for the end; nothing at the
-// end of input. A read that fails raises EInOutError.
-std::optional<char> ReadInputByte() {
-  for (;;) {
-    char byte;
-    const ssize_t got = read(STDIN_FILENO, &byte, 1);
-    if (got == 1) return byte;
-    if (got == 0) return std::nullopt;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      WaitForInput();
-    } else if (errno != EINTR) {
-      const int code = errno;
-      Raise<EInOutError>(std::string("cannot read the answer: ") + std::strerror(code), code);
-    }
-  }
-}
-
-// One line of standard input without its line feed, and whether it held
-// more than layout::kMostAnswerCharacters bytes, which are dropped. Nothing
-// at the end of input.
-struct AnswerLine {
-  std::string text;
-  bool tooLong = false;
-};
-std::optional<AnswerLine> ReadAnswerLine() {
-  constexpr auto kMost = static_cast<std::size_t>(layout::kMostAnswerCharacters);
-  AnswerLine line;
-  for (bool any = false;; any = true) {
-    const std::optional<char> byte = ReadInputByte();
-    if (!byte) return any ? std::optional(line) : std::nullopt;
-    if (*byte == '\n') return line;
-    if (line.text.size() < kMost)
-      line.text += *byte;
-    else
-      line.tooLong = true;
-  }
-}
-
-// Why a typed answer cannot be taken, in one line; "" when it can. The
-// window's field takes no more than it can hold, so the person sees the cut
-// there; on the terminal they are told.
-std::string WhyNotTaken(const AnswerLine& answer) {
-  if (answer.tooLong) {
-    return "an answer of more than " + std::to_string(layout::kMostAnswerCharacters) +
-           " characters is not taken";
-  }
-  if (IsIntegerText(answer.text)) return "";
-  return "'" + answer.text + "' is not a set number (0 to 255, or $hex)";
-}
-
-// The sets found in the current folder, for the question on the terminal,
-// where no list of folders is in sight: " (here: 0 2 3)"; nothing when none
-// is found or the folder cannot be read. The dialogs keep their own texts.
-std::string SetsHere() {
-  std::vector<SetNumber> sets;
-  try {
-    sets = platform::ListSetsHere().sets;
-  } catch (const Exception&) {
-    return "";
-  }
-  std::string named;
-  for (const SetNumber set : sets) named += (named.empty() ? "" : " ") + std::to_string(set);
-  return named.empty() ? named : " (here: " + named + ")";
-}
-
-// The set prompt as a question on the terminal: the line typed is the
-// answer. The initial text shows in brackets, the terminal's way of saying
-// what Enter alone takes, so an empty line answers it, as OK does on the
-// untouched field; the end of input cancels. An answer that is no set
-// number is explained and the question asked again, as terminal programs
-// do: a typo costs a line, not the run.
-std::string AskOnTerminal(const std::string& caption, const std::string& prompt,
-                          const std::string& initialText) {
-  if (!isatty(STDIN_FILENO)) {
-    Raise<Exception>("cannot ask \"" + prompt + "\": there is neither a display nor a terminal");
-  }
-  WriteToStandardError(caption + "\n");
-  const std::string question = prompt + SetsHere() + " [" + initialText + "] ";
-  for (;;) {
-    WriteToStandardError(question);
-    const std::optional<AnswerLine> answer = ReadAnswerLine();
-    if (!answer) {
-      WriteToStandardError("\n");
-      return initialText;
-    }
-    if (answer->text.empty()) return initialText;
-    const std::string why = WhyNotTaken(*answer);
-    if (why.empty()) return answer->text;
-    TellCause(why);
-  }
 }
 
 }  // namespace
@@ -256,6 +139,8 @@ void ShowFailureMessage(const std::string& text) {
 void TellCause(const std::string& cause) {
   WriteToStandardError(LEVELSWAP_PROGRAM_NAME ": " + cause + "\n");
 }
+
+void TellAfterword(const std::string& line) { WriteToStandardError(line + "\n"); }
 
 // The report is the last word of a failing run, so it raises nothing: when
 // no box can be shown, standard error carries it.

@@ -221,6 +221,7 @@ void ShowErrorReportBox(const std::string& title, const std::string& text) {
 
 // A program of the Windows subsystem has no console to tell it on.
 void TellCause(const std::string&) {}
+void TellAfterword(const std::string&) {}
 
 void ReleaseDialogs() { DestroyApplicationWindow(); }
 

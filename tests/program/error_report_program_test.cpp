@@ -29,14 +29,15 @@ namespace fs = std::filesystem;
 constexpr const char* kTitle = kReportTitle;
 
 // The report's text: what follows its title line, without the last line feed
-// and without the usage line the Linux program writes after some reports.
+// and without the pointer to --help the Linux program writes after some
+// reports.
 std::optional<std::string> ReportText(const std::string& output) {
   const std::string titleLine = std::string(kTitle) + "\n";
   const auto title = output.find(titleLine);
   if (title == std::string::npos) return std::nullopt;
   std::string text = output.substr(title + titleLine.size());
-  if (const auto usage = text.find("\n" + Said(kUsage)); usage != std::string::npos) {
-    text.resize(usage + 1);
+  if (const auto tryHelp = text.find("\n" + std::string(kTryHelp)); tryHelp != std::string::npos) {
+    text.resize(tryHelp + 1);
   }
   if (text.ends_with('\n')) text.pop_back();
   return text;

@@ -100,7 +100,7 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
       {"parking name in use", TreeOf(ParseLayout("Lev:1 Lev1=file Lev2:2")), "2", 11, kFailure,
        Said("cannot rename Lev to Lev1: File exists\n")},
       {"wanted set not a number", TreeOf(ParseLayout("Lev:1 Lev2:2")), "2a", 1, kReport,
-       "'2a' is not a valid integer value.\n" + Said(kUsage) + "\n"},
+       "'2a' is not a valid integer value.\n" + std::string(kTryHelp) + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -33,12 +33,6 @@ bool Injected(const std::string& log, const std::string& call) {
   return false;
 }
 
-// strace traces through ptrace, which a container may refuse.
-bool StraceWorks() {
-  Program probe({{LEVELSWAP_STRACE, "-o", "/dev/null", "/bin/true"}, "/"});
-  return probe.Wait() == 0;
-}
-
 TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
   if (!StraceWorks()) GTEST_SKIP() << LEVELSWAP_STRACE << " cannot trace here";
   const struct {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/expected_texts.h"
@@ -109,6 +110,115 @@ TEST(ProgramWithoutDialogs, TerminalQuestionNamesTheSetsFoundHere) {
     program.Type("\x04");
     program.Wait();
   }
+}
+
+// The program on a terminal whose mode stty has set first, as a program
+// that crashed may leave it, with the hang-up signal ignored, as under
+// nohup, so that a hang-up reaches the question as the end of its input.
+Launch OnTerminalInMode(const std::string& sttyMode, const std::filesystem::path& folder) {
+  return WithoutDisplay({{"/bin/sh", "-c", "trap '' HUP; stty " + sttyMode + " && exec \"$@\"",
+                          "sh", LEVELSWAP_PROGRAM},
+                         folder,
+                         {},
+                         true});
+}
+
+// Without ICANON a terminal's read gives nothing (MIN 0) or nothing after
+// TIME tenths of a second: the question waits for the person all the same.
+// A hang-up still ends the input, which cancels.
+TEST(ProgramWithoutDialogs, TerminalQuestionWaitsWhateverTheTerminalsMode) {
+  const struct {
+    const char* sttyMode;
+    bool hangUp;  // otherwise "2" is typed
+    const char* activeSet;
+  } cases[] = {
+      {"-icanon min 0", false, "2"},
+      {"-icanon min 0 time 5", false, "2"},
+      {"-icanon min 0", true, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sttyMode) + (c.hangUp ? ", hung up" : ""));
+    GameFolder game;
+    Program program(OnTerminalInMode(c.sttyMode, game.Path()));
+    ASSERT_TRUE(program.WaitForOutput(TerminalPrompt("0 1 2"))) << program.Output();
+    // Longer than TIME: a read that gives nothing has come back by then.
+    std::this_thread::sleep_for(1s);
+    if (c.hangUp)
+      program.HangUp();
+    else
+      program.Type("2\n");
+    EXPECT_EQ(program.Wait(), 0) << program.Output();
+    EXPECT_EQ(game.ActiveSet(), c.activeSet);
+  }
+}
+
+// What was typed goes back to the terminal as text: an escape sequence,
+// BEL or NUL typed or pasted must not act on the terminal, and bytes above
+// ASCII are shown as bytes, as a marker's line is quoted.
+TEST(ProgramWithoutDialogs, TerminalReAskQuotesWhatWasTyped) {
+  using namespace std::string_literals;
+  const struct {
+    std::string typed;
+    std::string quoted;
+  } cases[] = {
+      {"\x1b[2J\x1b]0;title\a\n", "\\x1b[2J\\x1b]0;title\\x07"},
+      {"\0"
+       "1\n"s,
+       "\\x001"},
+      {"2\t\n", "2\\t"},
+      {"caf\xc3\xa9\n", "caf\\xc3\\xa9"},
+      {"\xef\xbc\x92\n", "\\xef\\xbc\\x92"},  // a full-width digit two, no 2
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quoted);
+    GameFolder game;
+    Program program(WithoutDisplay({{LEVELSWAP_PROGRAM}, game.Path(), {}, true}));
+    ASSERT_TRUE(program.WaitForOutput(TerminalPrompt("0 1 2"))) << program.Output();
+    program.Type(c.typed);
+    EXPECT_TRUE(program.WaitForOutput(
+        Said("'" + c.quoted + "' is not a set number (0 to 255, or $hex)\r\n")))
+        << program.Output();
+    program.Type("2\n");
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_EQ(game.ActiveSet(), "2");
+    // The terminal's echo shows control bytes as ^[, ^G and ^@.
+    for (const char control : {'\x1b', '\a', '\0'}) {
+      EXPECT_EQ(program.Output().find(control), std::string::npos)
+          << "byte " << int(control) << " in " << program.Output();
+    }
+  }
+}
+
+// The question names the parked sets from their folders' names: of 256
+// sets, only Lev's marker is opened to ask, and once more by the switch
+// that the end of input then makes to set 0.
+TEST(ProgramWithoutDialogs, TerminalQuestionOpensNoParkedMarker) {
+  if (!StraceWorks()) GTEST_SKIP() << LEVELSWAP_STRACE << " cannot trace here";
+  std::string layout = "Lev:1";
+  std::string allSets;
+  for (int set = 0; set < 256; ++set) {
+    if (set != 1) layout += " Lev" + std::to_string(set) + ":" + std::to_string(set);
+    allSets += (set ? " " : "") + std::to_string(set);
+  }
+  const GameFolder game(TreeOf(ParseLayout(layout)));
+  const TempFolder logFolder;
+  const std::string log = (logFolder.Path() / "strace.log").string();
+  Program program(
+      WithoutDisplay({{LEVELSWAP_STRACE, "-o", log, "-e", "trace=open,openat", LEVELSWAP_PROGRAM},
+                      game.Path(),
+                      // The sanitized build's leak check cannot run under a tracer.
+                      {{"ASAN_OPTIONS", "detect_leaks=0"}},
+                      true}));
+  ASSERT_TRUE(program.WaitForOutput(TerminalPrompt(allSets))) << program.Output();
+  program.Type("\x04");
+  EXPECT_EQ(program.Wait(), 0) << program.Output();
+  EXPECT_EQ(game.ActiveSet(), "0");
+  std::istringstream calls(ReadFile(log));
+  int markersOpened = 0;
+  for (std::string call; std::getline(calls, call);) {
+    if (call.find(std::string("/") + kMarker + "\"") != std::string::npos) ++markersOpened;
+  }
+  EXPECT_EQ(markersOpened, 2) << ReadFile(log);
 }
 
 // The options a Linux user tries first: answered on standard output alone

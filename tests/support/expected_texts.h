@@ -54,11 +54,10 @@ inline std::string ReportFirstLinePattern(std::string_view kind, std::string_vie
 // starts with its name, as other command-line tools write theirs.
 inline std::string Said(std::string_view message) { return "levelswap: " + std::string(message); }
 
-// How the Linux program is used, in one line, as it follows the report of a
+// Where the Linux program points for how it is used, as the system's own
+// programs do: after an unrecognized option and after the report of a
 // wanted set that is not a number.
-inline constexpr char kUsage[] =
-    "usage: levelswap [SET], where SET is the number of the level set to make active (0 to 255; "
-    "without it the program asks); see man levelswap";
+inline constexpr char kTryHelp[] = "Try 'levelswap --help' for more information.";
 
 // What --help prints.
 inline constexpr char kHelp[] =
@@ -87,8 +86,7 @@ inline constexpr char kHelp[] =
 // How the Linux program refuses an argument that looks like an option it
 // does not have.
 inline std::string OptionRefusal(std::string_view option) {
-  return Said("unrecognized option '" + std::string(option) + "'\n") +
-         "Try 'levelswap --help' for more information.\n";
+  return Said("unrecognized option '" + std::string(option) + "'\n") + kTryHelp + "\n";
 }
 
 // What --version prints for the project's version.

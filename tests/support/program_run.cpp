@@ -40,6 +40,11 @@ Launch WithoutDisplay(Launch launch) {
   return launch;
 }
 
+bool StraceWorks() {
+  Program probe({{LEVELSWAP_STRACE, "-o", "/dev/null", "/bin/true"}, "/"});
+  return probe.Wait() == 0;
+}
+
 Program::Program(const Launch& launch) {
   if (launch.onTerminal) {
     pid_ = forkpty(&outputFd_, nullptr, nullptr, nullptr);
@@ -110,6 +115,12 @@ bool Program::WaitForOutput(const std::string& text, std::chrono::milliseconds t
     std::this_thread::sleep_for(10ms);
   }
   return true;
+}
+
+void Program::HangUp() {
+  Drain();
+  close(outputFd_);
+  outputFd_ = -1;
 }
 
 void Program::Type(const std::string& keys) {

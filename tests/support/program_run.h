@@ -35,6 +35,10 @@ struct Launch {
 // at a window. The launch's own variables still apply, after these.
 Launch WithoutDisplay(Launch launch);
 
+// Whether strace (LEVELSWAP_STRACE) can trace here: it traces through
+// ptrace, which a container may refuse.
+bool StraceWorks();
+
 class Program {
  public:
   explicit Program(const Launch& launch);
@@ -62,6 +66,10 @@ class Program {
 
   // Writes to the program's terminal as if typed.
   void Type(const std::string& keys);
+
+  // Closes the program's terminal, as a terminal window closed under it: its
+  // side hangs up. What it wrote before stays in Output.
+  void HangUp();
 
  private:
   void Drain();
