@@ -37,6 +37,7 @@ class FakeWorld final : public World {
   std::vector<std::string> failureCauses;
   std::string folderWhenFailureShown;
   std::string markerPathRead;
+  std::vector<std::string> notes;
 
   const Folder& Contents() const { return folder_; }
   const std::string& FirstArgument() const { return firstArgument_; }
@@ -75,6 +76,20 @@ class FakeWorld final : public World {
     folder_[to] = source->second;
     folder_.erase(from);
   }
+
+  // Names as the fake's folder holds them, taken in any case.
+  std::string NameOnDisk(const std::string& name) override {
+    std::vector<std::string> found;
+    for (const auto& [entry, contents] : folder_) {
+      if (SameNameToTheGame(entry, name)) found.push_back(entry);
+    }
+    if (found.size() > 1) Raise<Exception>(SameNameCause(found[0], found[1]));
+    return found.empty() ? name : found[0];
+  }
+
+  bool IsNotFound(int errorCode) override { return errorCode == 2; }
+
+  void TellNote(const std::string& note) override { notes.push_back(note); }
 
   void ShowFailureMessage(const std::string& text, const std::string& cause) override {
     failureMessages.push_back(text);
