@@ -54,7 +54,9 @@ const FoundSetFolder* Twin(const std::vector<const FoundSetFolder*>& group,
 }
 
 // Lev, read as the switch reads it. With two spellings of Lev the switch
-// reads neither: each gets a line, neither marked active.
+// reads neither: each gets a line, neither marked active. Without Lev there
+// is no line, but its marker is still asked for, so that failure is the
+// switch's cause line.
 std::vector<Row> ActiveRows(SetFolders& folders, const std::vector<FoundSetFolder>& spellings,
                             char separator, std::string& failure) {
   if (spellings.size() > 1) {

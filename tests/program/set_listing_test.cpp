@@ -76,6 +76,18 @@ TEST(SetListing, ListsTheSetsAndFlagsWhatASwitchWouldMeet) {
        "  ?  Lev      " + SameNameCause("Lev", "lev") + "\n  ?  lev      " +
            SameNameCause("Lev", "lev") + "\n" + Said(SameNameCause("Lev", "lev")) + "\n",
        11},
+      // A marker is taken in another case only without its exact name, and
+      // two such, one name to the game, are read as neither.
+      {"two markers in other cases",
+       {{"Lev", kSubfolder},
+        {"Lev/Levset.xdt", "1\r\n"},
+        {"Lev2", kSubfolder},
+        {"Lev2/LEVSET.XDT", "2\r\n"},
+        {"Lev2/levset.xdt", "2\r\n"}},
+       "* 1  Lev      (active)\n"
+       "  2  Lev2     Lev2/Levset.xdt: " +
+           SameNameCause("Lev2/LEVSET.XDT", "Lev2/levset.xdt") + "\n",
+       0},
       // Whatever stands under the name Lev must be parked as, in any case,
       // stops every switch.
       {"the parking name taken by a file", TreeOf(ParseLayout("Lev:2 Lev2=file Lev3:3")),
