@@ -49,8 +49,10 @@ int ShowVersion() {
 }
 
 // The sets of the current folder, each flagged with what a switch would meet
-// there. When Lev's set cannot be read, the switch's cause line follows on
-// standard error, and the exit code is the failed switch's.
+// there. When the folder's entries cannot be read, standard error says so,
+// and those found by name are listed. When Lev's set cannot be read, the
+// switch's cause line follows there, and the exit code is the failed
+// switch's.
 int ListSets() {
   levelswap::SetListing listing;
   try {
@@ -59,8 +61,11 @@ int ListSets() {
     listing.activeFailure = error.Message();
   }
   std::fwrite(listing.lines.data(), 1, listing.lines.size(), stdout);
-  if (listing.activeFailure.empty()) return levelswap::kExitNormal;
   std::fflush(stdout);
+  if (!listing.folderFailure.empty())
+    levelswap::ui::TellCause(listing.folderFailure +
+                             ", so only the set folders found by name are listed");
+  if (listing.activeFailure.empty()) return levelswap::kExitNormal;
   levelswap::ui::TellCause(listing.activeFailure);
   return levelswap::kExitAfterFailureMessage;
 }
@@ -145,5 +150,7 @@ int main(int argc, char** argv) {
   // answer, above, ends by the signal then, as other programs' do.
   std::signal(SIGPIPE, SIG_IGN);
   levelswap::report::InstallErrorHandling();
-  levelswap::RunProgram(request.wantedSet);
+  // Unlike the Windows program, which has no word to say on success, this
+  // one can tell on standard error what the next switch would meet.
+  levelswap::RunProgram(request.wantedSet, levelswap::AfterSwitch::kCheckNewMarker);
 }

@@ -7,5 +7,6 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   levelswap::report::InstallErrorHandling();
-  levelswap::RunProgram(levelswap::FirstArgumentOfCommandLine(GetCommandLineA()));
+  levelswap::RunProgram(levelswap::FirstArgumentOfCommandLine(GetCommandLineA()),
+                        levelswap::AfterSwitch::kNothing);
 }

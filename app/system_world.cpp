@@ -26,16 +26,22 @@ void SystemWorld::RenameNoReplace(const std::string& from, const std::string& to
   platform::RenameNoReplace(from, to);
 }
 
+std::string SystemWorld::NameOnDisk(const std::string& name) { return platform::NameOnDisk(name); }
+
+bool SystemWorld::IsNotFound(int errorCode) { return platform::IsNotFound(errorCode); }
+
+void SystemWorld::TellNote(const std::string& note) { ui::TellCause(note); }
+
 void SystemWorld::ShowFailureMessage(const std::string& text, const std::string& cause) {
   ui::ShowFailureMessage(text);
   ui::TellCause(cause);
 }
 
-void RunProgram(const std::string& firstArgument) {
+void RunProgram(const std::string& firstArgument, AfterSwitch after) {
   int exitCode;
   try {
     SystemWorld world;
-    exitCode = RunSwitch(world, firstArgument, platform::kPathSeparator);
+    exitCode = RunSwitch(world, firstArgument, platform::kPathSeparator, after);
   } catch (const EConvertError&) {
     // Outside the guards, the wanted set is the only text the run converts.
     report::ReportUncaughtError(std::current_exception(), texts::kTryHelp);

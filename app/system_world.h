@@ -15,12 +15,16 @@ class SystemWorld final : public World {
   std::string CurrentFolder() override;
   SetNumber ReadMarkerSet(const std::string& path) override;
   void RenameNoReplace(const std::string& from, const std::string& to) override;
+  std::string NameOnDisk(const std::string& name) override;
+  bool IsNotFound(int errorCode) override;
+  void TellNote(const std::string& note) override;
   void ShowFailureMessage(const std::string& text, const std::string& cause) override;
 };
 
 // Runs the switch in the real world with the command line's first argument
 // and ends the process: with the run's exit code, or through the
-// uncaught-error report for an error that escapes it.
-[[noreturn]] void RunProgram(const std::string& firstArgument);
+// uncaught-error report for an error that escapes it. after says what the
+// program does once the switch went through.
+[[noreturn]] void RunProgram(const std::string& firstArgument, AfterSwitch after);
 
 }  // namespace levelswap

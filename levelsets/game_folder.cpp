@@ -2,21 +2,83 @@
 
 #include <charconv>
 #include <system_error>
+#include <utility>
 
 namespace levelswap {
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool StartsWithLev(std::string_view name) {
+  return name.size() >= 3 && SameNameToTheGame(name.substr(0, 3), kActiveSetFolder);
+}
+
+// The number that the digits after Lev spell, however many; nothing when
+// anything but decimal digits follows Lev, or nothing does.
+std::optional<unsigned long long> DigitsAfterLev(std::string_view name) {
+  if (!StartsWithLev(name) || name.size() == 3) return std::nullopt;
+  const std::string_view digits = name.substr(3);
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  unsigned long long number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return error == std::errc() ? number : ~0ull;
+}
+
+}  // namespace
+
+bool SameNameToTheGame(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> CaseFormsOf(std::string_view name) {
+  std::vector<std::string> forms = {std::string(name)};
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char other = Lower(name[i]) != name[i] ? Lower(name[i]) : Upper(name[i]);
+    if (other == name[i]) continue;
+    const std::size_t count = forms.size();
+    for (std::size_t form = 0; form < count; ++form) {
+      forms.push_back(forms[form]);
+      forms.back()[i] = other;
+    }
+  }
+  return forms;
+}
 
 std::string SetFolderName(SetNumber set) { return kActiveSetFolder + std::to_string(set); }
 
-// The inverse of SetFolderName: a name counts only when it is exactly what
-// SetFolderName gives for its number, which leaves out Lev07 and Lev+7.
+bool IsActiveFolderName(std::string_view name) { return SameNameToTheGame(name, kActiveSetFolder); }
+
+// The inverse of SetFolderName in any case: the digits must be what
+// SetFolderName gives for their number, which leaves out Lev07 and Lev+7.
 std::optional<SetNumber> SetOfParkedFolderName(std::string_view name) {
-  if (!name.starts_with(kActiveSetFolder)) return std::nullopt;
-  const std::string_view digits = name.substr(std::string_view(kActiveSetFolder).size());
-  unsigned number = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (error != std::errc() || number > 255 || SetFolderName(static_cast<SetNumber>(number)) != name)
-    return std::nullopt;
-  return static_cast<SetNumber>(number);
+  const auto number = DigitsAfterLev(name);
+  if (!number || *number > 255) return std::nullopt;
+  const std::string canonical = SetFolderName(static_cast<SetNumber>(*number));
+  if (!SameNameToTheGame(canonical, name)) return std::nullopt;
+  return static_cast<SetNumber>(*number);
+}
+
+std::optional<std::string> LookAlikeNote(std::string_view name) {
+  const auto number = DigitsAfterLev(name);
+  if (!number || SetOfParkedFolderName(name)) return std::nullopt;
+  const std::string note = "not a set folder name";
+  if (*number > 255) return note;
+  return note + "; " + SetFolderName(static_cast<SetNumber>(*number)) + " is";
+}
+
+// In one order whichever was found first, so that --list names them as the
+// switch does.
+std::string SameNameCause(std::string_view a, std::string_view b) {
+  if (b < a) std::swap(a, b);
+  return std::string(a) + " and " + std::string(b) +
+         " differ only in case, so the game cannot tell them apart: rename or remove one";
 }
 
 std::string MarkerInFolder(const std::string& folder, char separator) {
@@ -27,8 +89,8 @@ std::string MarkerInGameFolder(char separator) {
   return MarkerInFolder(kActiveSetFolder, separator);
 }
 
-std::string MarkerPath(const std::string& folder, char separator) {
-  return folder + separator + MarkerInGameFolder(separator);
+std::string MarkerPath(const std::string& folder, char separator, const std::string& activeFolder) {
+  return folder + separator + MarkerInFolder(activeFolder, separator);
 }
 
 }  // namespace levelswap

@@ -1,10 +1,13 @@
 // The names of a game folder: the active set folder Lev, the parked set
-// folders Lev0 ... Lev255 and the marker file each of them carries.
+// folders Lev0 ... Lev255 and the marker file each of them carries. The game
+// runs on Windows or under Wine, where a name is the same whatever the case
+// of its letters (LEV is Lev): so are these names here.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "levelsets/set_numbers.h"
 
@@ -16,12 +19,32 @@ inline constexpr const char* kActiveSetFolder = "Lev";
 // The marker file in every set folder, whose first line is its set number.
 inline constexpr const char* kMarkerFileName = "Levset.xdt";
 
+// Whether two names are one to the game: equal but for the case of their
+// ASCII letters.
+bool SameNameToTheGame(std::string_view a, std::string_view b);
+
+// Every spelling of name that is the same name to the game, name itself
+// first: 2 to the power of its letters (eight for Lev12).
+std::vector<std::string> CaseFormsOf(std::string_view name);
+
 // "Lev" followed by the number in decimal: Lev0 ... Lev255.
 std::string SetFolderName(SetNumber set);
 
-// The set a parked set folder's name says: 7 for Lev7; nothing for any
-// other name (Lev, Lev07, lev7, Lev256).
+// Whether name is the active set folder's, in any case (Lev, LEV, lev).
+bool IsActiveFolderName(std::string_view name);
+
+// The set a parked set folder's name says, in any case: 7 for Lev7 or LEV7;
+// nothing for any other name (Lev, Lev07, Lev+7, Lev256).
 std::optional<SetNumber> SetOfParkedFolderName(std::string_view name);
+
+// For a name that only looks like a set folder's, Lev and decimal digits in
+// any case but no set folder name (Lev012, Lev256): what to tell the user
+// ("not a set folder name; Lev12 is"). Nothing for any other name.
+std::optional<std::string> LookAlikeNote(std::string_view name);
+
+// Why a switch cannot use either of two entries whose names are one to the
+// game (Lev2 and LEV2): which of them it would take is not to be known.
+std::string SameNameCause(std::string_view a, std::string_view b);
 
 // A set folder's marker file relative to the game folder: Lev7/Levset.xdt.
 std::string MarkerInFolder(const std::string& folder, char separator);
@@ -29,8 +52,10 @@ std::string MarkerInFolder(const std::string& folder, char separator);
 // The active set's marker file relative to the game folder: Lev/Levset.xdt.
 std::string MarkerInGameFolder(char separator);
 
-// The path of the active set's marker file below folder. A plain join: at a
-// drive root or "/" the separator doubles, which the platforms read as one.
-std::string MarkerPath(const std::string& folder, char separator);
+// The path of the active set's marker file below folder, the active set
+// folder named activeFolder there. A plain join: at a drive root or "/" the
+// separator doubles, which the platforms read as one.
+std::string MarkerPath(const std::string& folder, char separator,
+                       const std::string& activeFolder = kActiveSetFolder);
 
 }  // namespace levelswap

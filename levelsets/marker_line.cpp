@@ -1,6 +1,7 @@
 #include "levelsets/marker_line.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "levelsets/errors.h"
 #include "levelsets/visible_text.h"
@@ -27,6 +28,16 @@ bool LooksLikeUtf16(std::string_view line) {
   return line.size() >= 2 && (nulFrom(0) || nulFrom(1));
 }
 
+// The number a line written with echo holds before its line feed, as the
+// user wrote it, blanks around it left out; nothing when it holds none.
+std::optional<std::string> NumberBeforeLineFeed(std::string_view line) {
+  std::string_view text = line.substr(0, line.find('\n'));
+  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+  text = text.substr(0, text.find_last_not_of(" \t") + 1);
+  if (!IsIntegerText(text)) return std::nullopt;
+  return std::string(text);
+}
+
 // What makes a marker line that looks right to the eye no set number: a
 // byte-order mark, which editors that save UTF-8 put first and then hide;
 // UTF-16, whose NUL bytes a terminal does not show; and a line feed alone,
@@ -34,7 +45,7 @@ bool LooksLikeUtf16(std::string_view line) {
 // Nothing when none is there.
 std::string HiddenFaultsOf(std::string_view line, bool heldLineFeed) {
   std::string faults;
-  const auto add = [&faults](const char* fault) {
+  const auto add = [&faults](const std::string& fault) {
     faults += (faults.empty() ? "" : "; ") + std::string(fault);
   };
   if (line.starts_with("\xEF\xBB\xBF")) {
@@ -46,7 +57,8 @@ std::string HiddenFaultsOf(std::string_view line, bool heldLineFeed) {
         "UTF-8 text");
   }
   if (heldLineFeed) {
-    add("it ends in a line feed alone: write markers with CR LF, e.g. printf '4\\r\\n'");
+    add("it ends in a line feed alone: write markers with CR LF, e.g. " +
+        MarkerWriting(NumberBeforeLineFeed(line).value_or("4")));
   }
   return faults.empty() ? faults : " (" + faults + ")";
 }
@@ -83,6 +95,10 @@ SetNumber MarkerLine::Set() const {
 std::string MarkerLine::NotSetNumberCause() const {
   return "its first line \"" + VisibleText(quoted_) + "\" is not a set number" +
          HiddenFaultsOf(quoted_, heldLineFeed_);
+}
+
+std::string MarkerWriting(const std::string& number, const std::string& marker) {
+  return "printf '" + number + "\\r\\n'" + (marker.empty() ? "" : " > " + marker);
 }
 
 std::string MarkerCause(const Exception& error, const std::string& marker) {

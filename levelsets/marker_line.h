@@ -53,6 +53,10 @@ class MarkerLine {
   bool ended_ = false;
 };
 
+// The command that writes a marker naming set number (a text) as the game
+// writes it, with CR LF: printf '4\r\n', and into marker when one is given.
+std::string MarkerWriting(const std::string& number, const std::string& marker = "");
+
 // Why reading a marker failed, for the user: marker, its path as the user
 // knows it, then the system's reason or why its line is no set number.
 std::string MarkerCause(const Exception& error, const std::string& marker);

@@ -12,32 +12,86 @@ namespace {
 
 // One line of the listing.
 struct Row {
-  std::optional<SetNumber> set;  // nothing: Lev, whose marker did not read
+  std::optional<SetNumber> set;  // nothing: no set can be told
   std::string folder;
   bool active = false;
-  bool isFolder = true;
+  bool usable = true;  // a set folder that a switch can take
   std::vector<std::string> notes;
+  const char* noSet = "?";  // shown for a row without a set
 };
 
-Row ActiveRow(SetFolders& folders, char separator, std::string& failure) {
-  Row row{std::nullopt, kActiveSetFolder, true, true, {"(active)"}};
+// The entries found, sorted into the active set folder's spellings, the
+// parked set folders' and the names that only look like set folders.
+struct Entries {
+  std::vector<FoundSetFolder> active;
+  std::vector<std::pair<SetNumber, FoundSetFolder>> parked;
+  std::vector<std::string> lookAlikes;
+};
+
+Entries Sorted(std::vector<FoundSetFolder> found) {
+  std::sort(found.begin(), found.end(),
+            [](const FoundSetFolder& a, const FoundSetFolder& b) { return a.name < b.name; });
+  Entries entries;
+  for (const FoundSetFolder& entry : found) {
+    if (IsActiveFolderName(entry.name)) {
+      entries.active.push_back(entry);
+    } else if (const auto set = SetOfParkedFolderName(entry.name)) {
+      entries.parked.emplace_back(*set, entry);
+    } else if (LookAlikeNote(entry.name)) {
+      entries.lookAlikes.push_back(entry.name);
+    }
+  }
+  return entries;
+}
+
+// The first other entry of group that is the same name to the game as name.
+const FoundSetFolder* Twin(const std::vector<const FoundSetFolder*>& group,
+                           const std::string& name) {
+  for (const FoundSetFolder* other : group) {
+    if (other->name != name) return other;
+  }
+  return nullptr;
+}
+
+// Lev, read as the switch reads it. With two spellings of Lev the switch
+// reads neither: each gets a line, neither marked active. Without Lev there
+// is no line, but its marker is still asked for, so that failure is the
+// switch's cause line.
+std::vector<Row> ActiveRows(SetFolders& folders, const std::vector<FoundSetFolder>& spellings,
+                            char separator, std::string& failure) {
+  if (spellings.size() > 1) {
+    failure = SameNameCause(spellings[0].name, spellings[1].name);
+    std::vector<Row> rows;
+    for (const FoundSetFolder& spelling : spellings)
+      rows.push_back({{}, spelling.name, false, false, {failure}});
+    return rows;
+  }
+  const std::string name = spellings.empty() ? kActiveSetFolder : spellings[0].name;
+  Row row{std::nullopt, name, true, true, {"(active)"}};
   try {
-    row.set = folders.ReadMarkerSet(kActiveSetFolder);
+    row.set = folders.ReadMarkerSet(name);
   } catch (const Exception& error) {
-    failure = MarkerCause(error, MarkerInGameFolder(separator));
+    failure = MarkerCause(error, MarkerInFolder(name, separator));
     row.notes.push_back(failure);
   }
-  return row;
+  if (spellings.empty()) return {};
+  return {row};
 }
 
 // A parked folder is flagged where the switch would fail on it, or would
 // park it again under another name than the one it has now.
-Row ParkedRow(SetFolders& folders, const FoundSetFolder& found, SetNumber named, char separator) {
-  Row row{named, found.name, false, found.isFolder, {}};
-  if (!found.isFolder) {
+Row ParkedRow(SetFolders& folders, const FoundSetFolder& found, SetNumber named,
+              const FoundSetFolder* twin, char separator) {
+  Row row{named, found.name, false, false, {}};
+  if (twin) {
+    row.notes.push_back(SameNameCause(found.name, twin->name));
+  } else if (found.leadsNowhere) {
+    row.notes.push_back(found.name + " is a link to nothing, not a set folder");
+  } else if (!found.isFolder) {
     row.notes.push_back(found.name + " is a file, not a set folder");
-    return row;
   }
+  if (!row.notes.empty()) return row;
+  row.usable = true;
   const std::string marker = MarkerInFolder(found.name, separator);
   try {
     const SetNumber inMarker = folders.ReadMarkerSet(found.name);
@@ -51,14 +105,25 @@ Row ParkedRow(SetFolders& folders, const FoundSetFolder& found, SetNumber named,
   return row;
 }
 
-// A set claimed by Lev and by a parked folder: the switch cannot park Lev,
-// since the name it would take is in use.
-void FlagSetClaimedTwice(Row& active, std::vector<Row>& rows) {
-  for (Row& row : rows) {
-    if (row.active || !active.set || row.set != active.set || !row.isFolder) continue;
-    active.notes.push_back("set " + std::to_string(*active.set) + " is also " + row.folder +
-                           ": a switch cannot rename Lev to " + row.folder);
-    row.notes.push_back("set " + std::to_string(*row.set) + " is also Lev");
+// What stands where the switch would park Lev, in any case and of any kind:
+// a rename onto it fails, so Lev's line names each.
+void FlagParkingNameTaken(Row& active, const Entries& entries, std::vector<Row>& rows) {
+  if (!active.set) return;
+  const std::string target = SetFolderName(*active.set);
+  const std::string refusal = ": a switch cannot rename " + active.folder + " to " + target;
+  for (const auto& [set, entry] : entries.parked) {
+    if (set != *active.set) continue;
+    if (entry.leadsNowhere) {
+      active.notes.push_back(entry.name + " is a link to nothing" + refusal);
+    } else if (!entry.isFolder) {
+      active.notes.push_back(entry.name + " is a file" + refusal);
+    } else {
+      active.notes.push_back("set " + std::to_string(set) + " is also " + entry.name + refusal);
+      for (Row& row : rows) {
+        if (row.folder == entry.name)
+          row.notes.push_back("set " + std::to_string(set) + " is also " + active.folder);
+      }
+    }
   }
 }
 
@@ -74,39 +139,52 @@ std::string Padded(std::string text, std::size_t width, bool left) {
 }
 
 // "* 1  Lev      (active)": the mark, the number under the widest one, the
-// folder and, in a column after the longest name Lev255, the notes.
+// folder and, in a column after the longest set folder name Lev255, the
+// notes, a blank apart from a longer name.
 std::string LineOf(const Row& row, std::size_t numberWidth) {
   constexpr std::size_t kFolderWidth = 9;
-  const std::string number = row.set ? std::to_string(*row.set) : "?";
+  const std::string number = row.set ? std::to_string(*row.set) : row.noSet;
   std::string line = (row.active ? "* " : "  ") + Padded(number, numberWidth, true) + "  ";
   if (row.notes.empty()) return line + row.folder + "\n";
-  return line + Padded(row.folder, kFolderWidth, false) + Joined(row.notes) + "\n";
+  return line + Padded(row.folder + " ", kFolderWidth, false) + Joined(row.notes) + "\n";
 }
 
-// Number order; Lev before a parked folder of its own set, and last when
-// its set is unknown.
+// Number order; Lev before a parked folder of its own set; rows without a
+// set last; names in order where nothing else tells.
 bool ComesFirst(const Row& a, const Row& b) {
   const int setA = a.set ? *a.set : 256;
   const int setB = b.set ? *b.set : 256;
-  return setA != setB ? setA < setB : a.active && !b.active;
+  if (setA != setB) return setA < setB;
+  if (a.active != b.active) return a.active;
+  return a.folder < b.folder;
 }
 
 }  // namespace
 
 SetListing ListSets(SetFolders& folders, char separator) {
   SetListing listing;
-  const std::vector<FoundSetFolder> found = folders.Found();
-  Row active = ActiveRow(folders, separator, listing.activeFailure);
-  std::vector<Row> rows;
-  for (const FoundSetFolder& entry : found) {
-    if (const auto named = SetOfParkedFolderName(entry.name))
-      rows.push_back(ParkedRow(folders, entry, *named, separator));
+  std::vector<FoundSetFolder> found;
+  try {
+    found = folders.Found();
+  } catch (const Exception& error) {
+    listing.folderFailure = error.Message();
+    found = folders.FoundByName();
   }
-  FlagSetClaimedTwice(active, rows);
-  const bool activeFound = std::any_of(found.begin(), found.end(), [](const FoundSetFolder& f) {
-    return f.name == kActiveSetFolder;
-  });
-  if (activeFound) rows.push_back(active);
+  const Entries entries = Sorted(std::move(found));
+
+  std::vector<Row> rows;
+  for (const auto& [set, entry] : entries.parked) {
+    std::vector<const FoundSetFolder*> sameSet;
+    for (const auto& [otherSet, other] : entries.parked) {
+      if (otherSet == set) sameSet.push_back(&other);
+    }
+    rows.push_back(ParkedRow(folders, entry, set, Twin(sameSet, entry.name), separator));
+  }
+  std::vector<Row> active = ActiveRows(folders, entries.active, separator, listing.activeFailure);
+  if (active.size() == 1) FlagParkingNameTaken(active[0], entries, rows);
+  rows.insert(rows.end(), active.begin(), active.end());
+  for (const std::string& name : entries.lookAlikes)
+    rows.push_back({{}, name, false, false, {*LookAlikeNote(name)}, "-"});
   std::sort(rows.begin(), rows.end(), ComesFirst);
 
   std::size_t numberWidth = 1;
@@ -115,7 +193,7 @@ SetListing ListSets(SetFolders& folders, char separator) {
   }
   for (const Row& row : rows) {
     listing.lines += LineOf(row, numberWidth);
-    if (row.set && row.isFolder &&
+    if (row.set && row.usable &&
         std::find(listing.sets.begin(), listing.sets.end(), *row.set) == listing.sets.end())
       listing.sets.push_back(*row.set);
   }

@@ -37,29 +37,65 @@ int ShowFailureAndExit(World& world, const std::string& cause) {
   return kExitAfterFailureMessage;
 }
 
+// Windows refuses to rename onto a name taken in another case (Lev1 while
+// lev1 is there), and so does the run, where the system would not.
+void RefuseNameTakenInAnotherCase(World& world, const std::string& from, const std::string& to) {
+  const std::string taken = world.NameOnDisk(to);
+  if (taken != to) {
+    Raise<Exception>("cannot rename " + from + " to " + to + ": " + taken +
+                     " is there, the same name to the game");
+  }
+}
+
+// What the new Lev's marker would make the next switch do, when it is not
+// to park this set as its own: nothing when all is well.
+std::optional<std::string> NewMarkerNote(World& world, const std::string& markerPath,
+                                         SetNumber wanted, char separator) {
+  const std::string marker = MarkerInGameFolder(separator);
+  const std::string fix =
+      ": write its number, e.g. " + MarkerWriting(std::to_string(wanted), marker);
+  const std::string cannotPark = ", so the next switch cannot park this set" + fix;
+  try {
+    const SetNumber named = world.ReadMarkerSet(markerPath);
+    if (named == wanted) return std::nullopt;
+    return marker + " names set " + std::to_string(named) +
+           ", so the next switch parks this set as " + SetFolderName(named) + ", not " +
+           SetFolderName(wanted) + fix;
+  } catch (const EInOutError& error) {
+    if (world.IsNotFound(error.ErrorCode())) return marker + " is missing" + cannotPark;
+    return MarkerCause(error, marker) + cannotPark;
+  } catch (const Exception& error) {
+    return MarkerCause(error, marker) + cannotPark;
+  }
+}
+
 }  // namespace
 
-int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator) {
+int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator,
+              AfterSwitch after) {
   const std::string wantedText = WantedSetText(world, firstArgument);
-  const std::string markerPath = MarkerPath(world.CurrentFolder(), pathSeparator);
+  const std::string folder = world.CurrentFolder();
 
+  std::string active = kActiveSetFolder;  // as it stands on disk: LEV is Lev too
   std::string parkedAs;
   const auto parkFailure = FailureOf([&] {
+    active = world.NameOnDisk(kActiveSetFolder);
     SetNumber current;
     try {
       // The file is closed again before a line that is no number is refused.
-      current = world.ReadMarkerSet(markerPath);
+      current = world.ReadMarkerSet(MarkerPath(folder, pathSeparator, active));
     } catch (const Exception& error) {
-      throw Exception(MarkerCause(error, MarkerInGameFolder(pathSeparator)), error.Address());
+      throw Exception(MarkerCause(error, MarkerInFolder(active, pathSeparator)), error.Address());
     }
     parkedAs = SetFolderName(current);
-    world.RenameNoReplace(kActiveSetFolder, parkedAs);
+    RefuseNameTakenInAnotherCase(world, active, parkedAs);
+    world.RenameNoReplace(active, parkedAs);
   });
   if (parkFailure) return ShowFailureAndExit(world, *parkFailure);
 
   // If this fails too, nothing more is tried: the parked folder stays as it is.
   const auto putParkedSetBack = [&] {
-    FailureOf([&] { world.RenameNoReplace(parkedAs, kActiveSetFolder); });
+    FailureOf([&] { world.RenameNoReplace(parkedAs, active); });
   };
 
   SetNumber wanted;
@@ -70,11 +106,18 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
     throw;
   }
 
-  const auto activationFailure =
-      FailureOf([&] { world.RenameNoReplace(SetFolderName(wanted), kActiveSetFolder); });
+  // Lev stood under one name only, which is parked now: no spelling of it
+  // is left to take the name.
+  const auto activationFailure = FailureOf(
+      [&] { world.RenameNoReplace(world.NameOnDisk(SetFolderName(wanted)), kActiveSetFolder); });
   if (activationFailure) {
     putParkedSetBack();
     return ShowFailureAndExit(world, *activationFailure);
+  }
+  if (after == AfterSwitch::kCheckNewMarker) {
+    const auto note =
+        NewMarkerNote(world, MarkerPath(folder, pathSeparator), wanted, pathSeparator);
+    if (note) world.TellNote(*note);
   }
   return kExitNormal;
 }

@@ -35,9 +35,31 @@ class World {
   // nothing was renamed.
   virtual void RenameNoReplace(const std::string& from, const std::string& to) = 0;
 
+  // The name under which the entry called name stands in the current
+  // folder, as the game finds it: in any case of its letters. name itself
+  // when it stands so or nothing does; raises when two entries are one name
+  // to the game (Lev2 and LEV2).
+  virtual std::string NameOnDisk(const std::string& name) = 0;
+
+  // Whether errorCode, of an EInOutError that ReadMarkerSet raised, says the
+  // marker is not there.
+  virtual bool IsNotFound(int errorCode) = 0;
+
+  // Tells the user, once a switch has gone through, what will stop the next.
+  virtual void TellNote(const std::string& note) = 0;
+
   // Tells the user a phase failed, in text; returns once dismissed. cause is
   // what failed, for where saying it costs nothing.
   virtual void ShowFailureMessage(const std::string& text, const std::string& cause) = 0;
+};
+
+// What a run does once the switch has gone through.
+enum class AfterSwitch {
+  kNothing,
+  // Reads the new Lev's marker once and tells (World::TellNote) when it is
+  // missing or names another set, which would make the next switch fail or
+  // park the set under another name.
+  kCheckNewMarker,
 };
 
 // One whole run: firstArgument is the wanted-set text from the command line
@@ -45,7 +67,9 @@ class World {
 // after the failure message, kExitAfterFailureMessage. A failure outside the two guarded phases
 // (above all a wanted-set text that is not integer text) escapes to the caller. Whenever the run
 // fails after parking Lev, it first renames the parked folder back to Lev, so the game is never
-// left without an active set.
-int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator);
+// left without an active set. Lev and the wanted set's folder are taken in any case of their
+// letters, and Lev is parked under no name that is taken in another case.
+int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator,
+              AfterSwitch after = AfterSwitch::kNothing);
 
 }  // namespace levelswap

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace levelswap::platform {
 
@@ -67,5 +68,20 @@ std::string ProgramPath();
 // and changes nothing when from does not exist or anything at all stands at
 // to: an existing entry is never replaced.
 void RenameNoReplace(const std::string& from, const std::string& to);
+
+// The game finds a name in the current folder whatever the case of its
+// letters, as Windows and Wine do. NameOnDisk gives the entry's name as it
+// stands there: name itself when it stands so or when nothing does, else
+// the one entry named so in another case (LEV for Lev). On Windows, whose
+// system already compares names so, it is name, and nothing is asked.
+// Raises naming both when two entries are the same name to the game.
+std::string NameOnDisk(const std::string& name);
+
+// For a path that did not open since nothing is named so (notFoundCode,
+// IsNotFound): the paths of the entries in its folder whose names are its
+// last part in another case (Lev/LEVSET.XDT for Lev/Levset.xdt). On
+// Windows, which already looked so, none. Raises EInOutError when the folder
+// cannot be read, IsNotFound when it is not there.
+std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoundCode);
 
 }  // namespace levelswap::platform

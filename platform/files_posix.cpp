@@ -1,10 +1,12 @@
 // POSIX (Linux) kernel services.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "levelsets/errors.h"
+#include "levelsets/game_folder.h"
 #include "platform/files.h"
 
 namespace levelswap::platform {
@@ -159,6 +162,42 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
   if (renamed) return;
   const int code = errno;
   RaiseErrno("cannot rename " + from + " to " + to, code);
+}
+
+// Each spelling is asked for by lstat, eight for Lev12, which costs the same
+// in a folder of ten entries or of 100,000, where reading the folder would
+// not. Spellings that lead to one entry are one: on a file system that
+// itself ignores case, every spelling finds the same.
+std::string NameOnDisk(const std::string& name) {
+  std::vector<std::pair<std::string, struct stat>> found;
+  for (const std::string& form : CaseFormsOf(name)) {
+    struct stat st;
+    if (lstat(form.c_str(), &st) != 0) continue;
+    const bool seen = std::any_of(found.begin(), found.end(), [&st](const auto& entry) {
+      return entry.second.st_dev == st.st_dev && entry.second.st_ino == st.st_ino;
+    });
+    if (!seen) found.emplace_back(form, st);
+  }
+  if (found.size() > 1) Raise<Exception>(SameNameCause(found[0].first, found[1].first));
+  return found.empty() ? name : found[0].first;
+}
+
+std::vector<std::string> PathsInAnotherCase(const std::string& path, int) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* entries = opendir(folder.c_str());
+  if (entries == nullptr) {
+    const int code = errno;
+    RaiseErrno("cannot read " + folder, code);
+  }
+  std::vector<std::string> found;
+  while (const dirent* entry = readdir(entries)) {
+    if (entry->d_name != name && SameNameToTheGame(entry->d_name, name))
+      found.push_back(path.substr(0, slash + 1) + entry->d_name);
+  }
+  closedir(entries);
+  return found;
 }
 
 }  // namespace levelswap::platform

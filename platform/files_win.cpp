@@ -68,4 +68,12 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
   RaiseSystemError<EInOutError>("cannot rename " + from + " to " + to, code);
 }
 
+std::string NameOnDisk(const std::string& name) { return name; }
+
+std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoundCode) {
+  if (notFoundCode == ERROR_PATH_NOT_FOUND)
+    RaiseSystemError<EInOutError>("cannot open " + path, notFoundCode);
+  return {};
+}
+
 }  // namespace levelswap::platform

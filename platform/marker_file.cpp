@@ -3,21 +3,54 @@
 #include <array>
 
 #include "levelsets/errors.h"
+#include "levelsets/game_folder.h"
 #include "levelsets/marker_line.h"
 #include "platform/files.h"
 
 namespace levelswap::platform {
 namespace {
 
-// A marker that is not there most often means a run outside the game's
-// folder: the error says so.
-ReadOnlyFile OpenMarker(const std::string& path) {
+// The last two parts of path, the marker as the user names it from the
+// game folder: Lev/Levset.xdt.
+std::string MarkerFromGameFolder(const std::string& path) {
+  const std::size_t last = path.rfind(kPathSeparator);
+  const std::size_t folder = last == 0 || last == std::string::npos
+                                 ? std::string::npos
+                                 : path.rfind(kPathSeparator, last - 1);
+  return folder == std::string::npos ? path : path.substr(folder + 1);
+}
+
+// Where a marker that is not there may still be found, and what its absence
+// means: Windows and Wine open Levset.xdt as LEVSET.XDT too, so another case
+// is looked for; only then, which keeps the usual read at one open. For the
+// active set, a missing folder most often means a run outside the game's
+// folder, and a folder without a marker one that a player made: the error
+// says which, and what to do.
+ReadOnlyFile OpenMarker(const std::string& path, bool active) {
   try {
     return ReadOnlyFile(path);
   } catch (const EInOutError& error) {
     if (!IsNotFound(error.ErrorCode())) throw;
-    throw EInOutError(error.Message() + " (run " LEVELSWAP_PROGRAM_NAME " in the game's folder)",
-                      error.ErrorCode(), error.Address());
+    bool folderThere = true;
+    std::vector<std::string> others;
+    try {
+      others = PathsInAnotherCase(path, error.ErrorCode());
+    } catch (const EInOutError& folderError) {
+      // A folder that cannot be read keeps its other cases unknown.
+      folderThere = !IsNotFound(folderError.ErrorCode());
+    }
+    if (others.size() == 1) return ReadOnlyFile(others[0]);
+    if (others.size() > 1)
+      Raise<EInOutError>(
+          SameNameCause(MarkerFromGameFolder(others[0]), MarkerFromGameFolder(others[1])),
+          error.ErrorCode());
+    if (!active) throw;
+    const std::string marker = MarkerFromGameFolder(path);
+    const std::string hint = folderThere ? " (" + marker.substr(0, marker.find(kPathSeparator)) +
+                                               " has no marker: write its set number N with " +
+                                               MarkerWriting("N", marker) + ")"
+                                         : " (run " LEVELSWAP_PROGRAM_NAME " in the game's folder)";
+    throw EInOutError(error.Message() + hint, error.ErrorCode(), error.Address());
   }
 }
 
@@ -33,10 +66,10 @@ MarkerLine ReadLine(ReadOnlyFile file) {
 
 }  // namespace
 
-SetNumber ReadMarkerSet(const std::string& path) { return ReadLine(OpenMarker(path)).Set(); }
+SetNumber ReadMarkerSet(const std::string& path) { return ReadLine(OpenMarker(path, true)).Set(); }
 
 SetNumber ReadParkedMarkerSet(const std::string& path) {
-  return ReadLine(ReadOnlyFile(path)).Set();
+  return ReadLine(OpenMarker(path, false)).Set();
 }
 
 }  // namespace levelswap::platform

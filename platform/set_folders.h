@@ -14,6 +14,7 @@ class CurrentSetFolders final : public SetFolders {
  public:
   // Raises EInOutError when the current folder cannot be read.
   std::vector<FoundSetFolder> Found() override;
+  std::vector<FoundSetFolder> FoundByName() override;
   SetNumber ReadMarkerSet(const std::string& folder) override;
 };
 

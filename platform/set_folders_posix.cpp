@@ -3,6 +3,8 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "levelsets/errors.h"
 #include "levelsets/game_folder.h"
 #include "platform/files.h"
@@ -16,16 +18,21 @@ namespace {
   Raise<EInOutError>(std::string("cannot read the current folder: ") + strerror(code), code);
 }
 
-bool IsSetFolderName(const std::string& name) {
-  return name == kActiveSetFolder || SetOfParkedFolderName(name).has_value();
+// Set folder names in any case, as the game takes them, and the names that
+// only look like one, which the listing flags.
+bool IsListedName(const char* name) {
+  return IsActiveFolderName(name) || SetOfParkedFolderName(name) || LookAlikeNote(name);
 }
 
-// A link to a folder counts as one; a link that leads nowhere does not.
-bool IsFolder(const dirent& entry) {
-  if (entry.d_type == DT_DIR) return true;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+// A link to a folder counts as one; a link that leads nowhere is told apart
+// from a file. type is the entry's d_type, DT_UNKNOWN where it is not known.
+FoundSetFolder Classified(const char* name, unsigned char type) {
+  if (type == DT_DIR) return {name, true};
+  if (type != DT_LNK && type != DT_UNKNOWN) return {name, false};
   struct stat st;
-  return stat(entry.d_name, &st) == 0 && S_ISDIR(st.st_mode);
+  if (stat(name, &st) == 0) return {name, S_ISDIR(st.st_mode)};
+  struct stat link;
+  return {name, false, errno == ENOENT && lstat(name, &link) == 0 && S_ISLNK(link.st_mode)};
 }
 
 }  // namespace
@@ -38,7 +45,7 @@ std::vector<FoundSetFolder> CurrentSetFolders::Found() {
   std::vector<FoundSetFolder> found;
   errno = 0;
   while (const dirent* entry = readdir(folder)) {
-    if (IsSetFolderName(entry->d_name)) found.push_back({entry->d_name, IsFolder(*entry)});
+    if (IsListedName(entry->d_name)) found.push_back(Classified(entry->d_name, entry->d_type));
     errno = 0;
   }
   const int code = errno;
@@ -47,11 +54,32 @@ std::vector<FoundSetFolder> CurrentSetFolders::Found() {
   return found;
 }
 
+// Every spelling of each set folder name, eight apiece: a little over 2,000
+// lstat calls. Spellings that lead to one entry are one: on a file system
+// that ignores case itself, every spelling finds the same.
+std::vector<FoundSetFolder> CurrentSetFolders::FoundByName() {
+  std::vector<std::string> names = {kActiveSetFolder};
+  for (int set = 0; set <= 255; ++set) names.push_back(SetFolderName(static_cast<SetNumber>(set)));
+  std::vector<FoundSetFolder> found;
+  for (const std::string& name : names) {
+    std::vector<ino_t> seen;
+    for (const std::string& form : CaseFormsOf(name)) {
+      struct stat st;
+      if (lstat(form.c_str(), &st) != 0 ||
+          std::find(seen.begin(), seen.end(), st.st_ino) != seen.end())
+        continue;
+      seen.push_back(st.st_ino);
+      found.push_back(Classified(form.c_str(), S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN));
+    }
+  }
+  return found;
+}
+
 // Lev's marker is read as the switch reads it, so its cause line is the
 // switch's word for word.
 SetNumber CurrentSetFolders::ReadMarkerSet(const std::string& folder) {
   const std::string marker = MarkerInFolder(folder, kPathSeparator);
-  return folder == kActiveSetFolder ? platform::ReadMarkerSet(marker) : ReadParkedMarkerSet(marker);
+  return IsActiveFolderName(folder) ? platform::ReadMarkerSet(marker) : ReadParkedMarkerSet(marker);
 }
 
 SetListing ListSetsHere() {

@@ -121,14 +121,14 @@ std::string SetsHere() {
     return "";
   }
   std::bitset<256> here;
-  bool activeFound = false;
+  std::optional<std::string> active;  // Lev as it is spelt on disk: LEV is Lev too
   for (const FoundSetFolder& entry : found) {
+    if (IsActiveFolderName(entry.name)) active = entry.name;
     const auto parked = SetOfParkedFolderName(entry.name);
-    if (!parked) activeFound = true;
     if (parked && entry.isFolder) here.set(*parked);
   }
   try {
-    if (activeFound) here.set(folders.ReadMarkerSet(kActiveSetFolder));
+    if (active) here.set(folders.ReadMarkerSet(*active));
   } catch (const Exception&) {
   }
   std::string named;

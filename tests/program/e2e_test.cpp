@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +80,23 @@ const Scenario kScenarios[] = {
      "Lev:1 Lev1=file Lev2:2",
      true},
     {"wanted set missing puts Lev back", "Lev:1 Lev2:2", {"5"}, 11, "Lev:1 Lev2:2", true},
+    // The game's names ignore case, and so do both programs: the parked
+    // folder takes the name Lev<n>, the activated one Lev.
+    {"names in other cases", "LEV:1 LEV2:2", {"2"}, 0, "Lev1:1 Lev:2", false},
+    {"wanted set in lower case", "Lev:1 lev2:2 Lev3:3", {"2"}, 0, "Lev1:1 Lev:2 Lev3:3", false},
+    {"Lev in lower case goes out and back", "lev:1 Lev2:2", {"1"}, 0, "Lev:1 Lev2:2", false},
+    {"parking name taken in another case",
+     "Lev:1 lev1:- Lev2:2",
+     {"2"},
+     11,
+     "Lev:1 lev1:- Lev2:2",
+     true},
+    {"parking name taken by a file in another case",
+     "Lev:1 LEV1=file Lev2:2",
+     {"2"},
+     11,
+     "Lev:1 LEV1=file Lev2:2",
+     true},
     {"no number puts Lev back", "Lev:1 Lev2:2", {"abc"}, 1, "Lev:1 Lev2:2", true},
 };
 
@@ -167,6 +185,44 @@ INSTANTIATE_TEST_SUITE_P(Table, EndToEnd,
                            }
                            return name;
                          });
+
+// A folder copied from Windows, where the game wrote its names in capitals
+// or in small letters: the markers are found in any case, and move with
+// their folders under the names they have.
+TEST(EndToEndPlaces, MarkersInAnyCase) {
+  const struct {
+    const char* what;
+    Tree before;
+    std::map<std::string, std::string> renamed;  // new name -> old name
+  } cases[] = {
+      {"all in capitals",
+       {{"LEV", kSubfolder},
+        {"LEV/LEVSET.XDT", "1\r\n"},
+        {"LEV2", kSubfolder},
+        {"LEV2/LEVSET.XDT", "2\r\n"}},
+       {{"Lev1", "LEV"}, {"Lev", "LEV2"}}},
+      {"markers in small letters",
+       {{"Lev", kSubfolder},
+        {"Lev/levset.xdt", "1\r\n"},
+        {"Lev2", kSubfolder},
+        {"Lev2/levset.xdt", "2\r\n"}},
+       {{"Lev1", "Lev"}, {"Lev", "Lev2"}}},
+  };
+  for (const ProgramUnderTest& program : {NativeProgram(), WindowsProgram()}) {
+    if (!program.missing.empty()) continue;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(program.windows ? "windows: " : "linux: ") + c.what);
+      TempFolder game;
+      WriteTree(game.Path(), c.before);
+      Launch launch{program.command, game.Path()};
+      launch.arguments.push_back("2");
+      if (!program.windows) launch = WithoutDisplay(launch);
+      Program running(launch);
+      EXPECT_EQ(running.Wait(std::chrono::seconds(60)), 0) << running.Output();
+      EXPECT_EQ(ReadTree(game.Path()), Renamed(c.before, c.renamed));
+    }
+  }
+}
 
 // A working folder deeper than 244 characters, so the marker path passes
 // 259: it is used whole, never cut. Linux opens it and switches. Windows'

@@ -35,9 +35,41 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
       {"no Lev", TreeOf(ParseLayout("Lev2:2")), "2", 11, kFailure,
        Said("Lev/Levset.xdt: cannot open: No such file or directory (run levelswap in the "
             "game's folder)\n")},
+      // Where Lev is there, the cause says what to write into it.
       {"no marker", TreeOf(ParseLayout("Lev:- Lev2:2")), "2", 11, kFailure,
-       Said("Lev/Levset.xdt: cannot open: No such file or directory (run levelswap in the "
-            "game's folder)\n")},
+       Said(NoMarkerCause("Lev") + "\n")},
+      {"no marker in LEV", TreeOf(ParseLayout("LEV:- Lev2:2")), "2", 11, kFailure,
+       Said(NoMarkerCause("LEV") + "\n")},
+      // Names are the game's, the same in any case: two that differ only so
+      // stop a switch that needs one of them, and so does a parking name
+      // taken in another case.
+      {"two spellings of the wanted set", TreeOf(ParseLayout("Lev:1 Lev2:2 LEV2:2")), "2", 11,
+       kFailure, Said(SameNameCause("LEV2", "Lev2") + "\n")},
+      {"two spellings of Lev", TreeOf(ParseLayout("Lev:1 LEV:2 Lev2:2")), "2", 11, kFailure,
+       Said(SameNameCause("LEV", "Lev") + "\n")},
+      {"two markers in other cases",
+       {{"Lev", kSubfolder},
+        {"Lev/LEVSET.XDT", "1\r\n"},
+        {"Lev/levset.xdt", "1\r\n"},
+        {"Lev2", kSubfolder},
+        {"Lev2/Levset.xdt", "2\r\n"}},
+       "2",
+       11,
+       kFailure,
+       Said("Lev/Levset.xdt: " + SameNameCause("Lev/LEVSET.XDT", "Lev/levset.xdt") + "\n")},
+      {"parking name taken in another case", TreeOf(ParseLayout("Lev:1 lev1:- Lev2:2")), "2", 11,
+       kFailure, Said(TakenInAnotherCase("Lev", "Lev1", "lev1") + "\n")},
+      {"parking name taken by a file in another case",
+       TreeOf(ParseLayout("LEV:1 LEV1=file Lev2:2")), "2", 11, kFailure,
+       Said(TakenInAnotherCase("LEV", "Lev1", "LEV1") + "\n")},
+      // Lev is put back under the name it had (LevelSwap.exe puts it back
+      // as Lev, which is the same name to the game).
+      {"wanted set missing after parking LEV", TreeOf(ParseLayout("LEV:1 Lev2:2")), "7", 11,
+       kFailure, Said("cannot rename Lev7 to Lev: No such file or directory\n")},
+      // The hint for a marker written with echo quotes its own number.
+      {"marker written with echo", WithMarkerBytes("Lev:1 Lev2:2", "12\n"), "2", 11, kFailure,
+       Said("Lev/Levset.xdt: its first line \"12\\n\" is not a set number (it ends in a line "
+            "feed alone: write markers with CR LF, e.g. printf '12\\r\\n')\n")},
       {"marker ending in LF only", WithMarkerBytes("Lev:1 Lev2:2", "4\n"), "2", 11, kFailure,
        Said("Lev/Levset.xdt: its first line \"4\\n\" is not a set number (it ends in a line "
             "feed alone: write markers with CR LF, e.g. printf '4\\r\\n')\n")},
@@ -114,6 +146,30 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
     EXPECT_LT(fixedAt, said.find(c.cause)) << "the cause comes after the fixed text";
     // A failed run leaves the game as it was.
     EXPECT_EQ(ReadTree(game.Path()), c.game);
+  }
+}
+
+// A switch that goes through but leaves a set in Lev that the next one
+// cannot park, or parks under another name, says so in one line with the
+// fix, and still ends with 0.
+TEST(FailureCauses, ASwitchThatLeavesTheNextOneStuckSaysSo) {
+  const struct {
+    const char* before;
+    const char* wanted;
+    const char* after;
+    std::string said;
+  } cases[] = {
+      {"Lev:1 Lev2:2", "2", "Lev1:1 Lev:2", ""},
+      {"Lev:1 Lev4:-", "4", "Lev1:1 Lev:-", Said(MissingMarkerNote("4")) + "\n"},
+      {"Lev:1 Lev5:1", "5", "Lev1:1 Lev:1", Said(OtherSetMarkerNote("1", "5")) + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    const GameFolder game(TreeOf(ParseLayout(c.before)));
+    Program program(WithoutDisplay({{LEVELSWAP_PROGRAM, c.wanted}, game.Path()}));
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_EQ(program.Output(), c.said);
+    EXPECT_EQ(FormatLayout(LayoutOf(ReadTree(game.Path()))), Canonical(c.after));
   }
 }
 

@@ -89,8 +89,8 @@ Program RunIn(const std::filesystem::path& folder, const std::vector<std::string
 }
 
 // On the terminal no folder is in sight: the question names the sets found
-// in the folder, from the same listing as --list, and nothing where there
-// are none. The end of input then cancels, as ever.
+// in the folder, by their folders' names in any case and Lev's marker, and
+// nothing where there are none. The end of input then cancels, as ever.
 TEST(ProgramWithoutDialogs, TerminalQuestionNamesTheSetsFoundHere) {
   const struct {
     const char* what;
@@ -99,6 +99,7 @@ TEST(ProgramWithoutDialogs, TerminalQuestionNamesTheSetsFoundHere) {
   } cases[] = {
       {"sets parked and active, a file and a bad marker left aside or kept",
        "Lev:1 Lev0:0 Lev12:12 Lev7=file Lev9:x", "0 1 9 12"},
+      {"names in other cases, a look-alike left aside", "LEV:1 lev2:2 Lev012:12", "1 2"},
       {"no Lev", "Lev3:3", "3"},
       {"no set at all", "Levels:1", ""},
   };
@@ -190,8 +191,9 @@ TEST(ProgramWithoutDialogs, TerminalReAskQuotesWhatWasTyped) {
 }
 
 // The question names the parked sets from their folders' names: of 256
-// sets, only Lev's marker is opened to ask, and once more by the switch
-// that the end of input then makes to set 0.
+// sets, only Lev's marker is opened to ask, once more by the switch that
+// the end of input then makes to set 0, and once after it, when the switch
+// looks whether set 0's marker, now Lev's, will let it be parked again.
 TEST(ProgramWithoutDialogs, TerminalQuestionOpensNoParkedMarker) {
   if (!StraceWorks()) GTEST_SKIP() << LEVELSWAP_STRACE << " cannot trace here";
   std::string layout = "Lev:1";
@@ -218,7 +220,7 @@ TEST(ProgramWithoutDialogs, TerminalQuestionOpensNoParkedMarker) {
   for (std::string call; std::getline(calls, call);) {
     if (call.find(std::string("/") + kMarker + "\"") != std::string::npos) ++markersOpened;
   }
-  EXPECT_EQ(markersOpened, 2) << ReadFile(log);
+  EXPECT_EQ(markersOpened, 3) << ReadFile(log);
 }
 
 // The options a Linux user tries first: answered on standard output alone

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -77,8 +78,51 @@ struct Outcome {
   const char* said = nullptr;                  // in place of the failure message or the report
 };
 
+// Names are the same to the game whatever the case of their letters.
+bool SameToTheGame(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The entries directly in folder (a path below the root, "" for the root)
+// that are name to the game.
+std::vector<std::string> Spellings(const Tree& tree, const std::string& folder,
+                                   const std::string& name) {
+  std::vector<std::string> found;
+  for (const auto& [path, bytes] : tree) {
+    if (!path.starts_with(folder)) continue;
+    const std::string entry = path.substr(folder.size());
+    if (entry.find('/') == std::string::npos && SameToTheGame(entry, name)) found.push_back(path);
+  }
+  return found;
+}
+
+// The one entry that is name to the game; nothing when none is, or two are.
+std::optional<std::string> OneSpelling(const Tree& tree, const std::string& folder,
+                                       const std::string& name) {
+  const auto found = Spellings(tree, folder, name);
+  if (found.size() != 1) return std::nullopt;
+  return found[0];
+}
+
+// The set folder that the active folder's marker names, as the switch reads
+// it: the marker's exact name first, another case only without it.
+std::optional<std::string> ParkingName(const Tree& folder, const std::string& active) {
+  const std::string exact = active + "/" + kMarker;
+  const auto marker =
+      folder.contains(exact) ? std::optional(exact) : OneSpelling(folder, active + "/", kMarker);
+  if (!marker || folder.at(*marker) == kSubfolder) return std::nullopt;
+  const std::string& bytes = folder.at(*marker);
+  return ModelSetFolder(bytes.substr(0, bytes.find_first_of("\r\x1a")));
+}
+
 // One run of the program in folder with the given arguments, no display and
-// no terminal, as the README tells it.
+// no terminal, as the README tells it. Lev and the set folders are found in
+// any case, as the game finds them; two entries that are one name to the
+// game stop a switch that needs it, and so does a parking name taken in any
+// case.
 Outcome ModelRun(const Tree& folder, const std::vector<std::string>& arguments) {
   std::optional<std::string> wantedText;
   for (const auto& argument : arguments) {
@@ -90,26 +134,28 @@ Outcome ModelRun(const Tree& folder, const std::vector<std::string>& arguments) 
   // The set prompt can be asked neither in a dialog nor on a terminal.
   if (!wantedText) return {1, {}};
 
-  const auto marker = folder.find(kActiveMarker);
-  if (marker == folder.end() || marker->second == kSubfolder) return {11, {}};
-  const std::string& bytes = marker->second;
-  const auto parked = ModelSetFolder(bytes.substr(0, bytes.find_first_of("\r\x1a")));
-  if (!parked || folder.contains(*parked)) return {11, {}};
+  const auto active = OneSpelling(folder, "", "Lev");
+  if (!active) return {11, {}};
+  const auto parked = ParkingName(folder, *active);
+  if (!parked || !Spellings(folder, "", *parked).empty()) return {11, {}};
 
   // Lev is parked; any failure from here on puts it back.
   const auto wanted = ModelSetFolder(*wantedText);
   if (!wanted) return {1, {}};
-  if (*wanted == *parked) return {0, {}};  // out and straight back in
-  if (!folder.contains(*wanted)) return {11, {}};
-  return {0, {{*parked, "Lev"}, {"Lev", *wanted}}};
+  // Out and straight back in, as Lev.
+  if (*wanted == *parked) {
+    if (*active == "Lev") return {0, {}};
+    return {0, {{"Lev", *active}}};
+  }
+  const auto wantedFolder = OneSpelling(folder, "", *wanted);
+  if (!wantedFolder) return {11, {}};
+  return {0, {{*parked, *active}, {"Lev", *wantedFolder}}};
 }
 
 // Whether Lev's marker names a set: what --list's exit code tells.
 bool ActiveSetReads(const Tree& folder) {
-  const auto marker = folder.find("Lev/Levset.xdt");
-  if (marker == folder.end() || marker->second == kSubfolder) return false;
-  const std::string& bytes = marker->second;
-  return ModelSetFolder(bytes.substr(0, bytes.find_first_of("\r\x1a"))).has_value();
+  const auto active = OneSpelling(folder, "", "Lev");
+  return active && ParkingName(folder, *active).has_value();
 }
 
 // The Linux program reads its first argument before that run: "--" there

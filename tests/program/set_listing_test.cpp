@@ -3,14 +3,17 @@
 // switch's own cause lines. It reads, and changes nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
+#include "support/temp_folder.h"
 
 namespace levelswap::test_support {
 namespace {
@@ -44,8 +47,58 @@ TEST(SetListing, ListsTheSetsAndFlagsWhatASwitchWouldMeet) {
        "* 1  Lev      (active)\n"
        "  2  Lev2\n",
        0},
+      // lev3 is Lev3 to the game; Lev07 and Lev256 only look like set
+      // folders, and are named so; Levx is no concern of the game's.
       {"names that are no set folder", TreeOf(ParseLayout("Lev:1 Lev07:7 lev3:3 Lev256:4 Levx:5")),
-       "* 1  Lev      (active)\n", 0},
+       "* 1  Lev      (active)\n"
+       "  3  lev3\n"
+       "  -  Lev07    " +
+           LookAlikeNote("Lev7") +
+           "\n"
+           "  -  Lev256   " +
+           LookAlikeNote() + "\n",
+       0},
+      {"names in other cases", TreeOf(ParseLayout("LEV:1 lev2:2 Lev012:12")),
+       "* 1  LEV      (active)\n"
+       "  2  lev2\n"
+       "  -  Lev012   " +
+           LookAlikeNote("Lev12") + "\n",
+       0},
+      {"two spellings of a parked set", TreeOf(ParseLayout("Lev:1 Lev2:2 LEV2:2")),
+       "* 1  Lev      (active)\n"
+       "  2  LEV2     " +
+           SameNameCause("LEV2", "Lev2") +
+           "\n"
+           "  2  Lev2     " +
+           SameNameCause("LEV2", "Lev2") + "\n",
+       0},
+      {"two spellings of Lev", TreeOf(ParseLayout("Lev:1 lev:1")),
+       "  ?  Lev      " + SameNameCause("Lev", "lev") + "\n  ?  lev      " +
+           SameNameCause("Lev", "lev") + "\n" + Said(SameNameCause("Lev", "lev")) + "\n",
+       11},
+      // A marker is taken in another case only without its exact name, and
+      // two such, one name to the game, are read as neither.
+      {"two markers in other cases",
+       {{"Lev", kSubfolder},
+        {"Lev/Levset.xdt", "1\r\n"},
+        {"Lev2", kSubfolder},
+        {"Lev2/LEVSET.XDT", "2\r\n"},
+        {"Lev2/levset.xdt", "2\r\n"}},
+       "* 1  Lev      (active)\n"
+       "  2  Lev2     Lev2/Levset.xdt: " +
+           SameNameCause("Lev2/LEVSET.XDT", "Lev2/levset.xdt") + "\n",
+       0},
+      // Whatever stands under the name Lev must be parked as, in any case,
+      // stops every switch.
+      {"the parking name taken by a file", TreeOf(ParseLayout("Lev:2 Lev2=file Lev3:3")),
+       "* 2  Lev      (active); Lev2 is a file: a switch cannot rename Lev to Lev2\n"
+       "  2  Lev2     Lev2 is a file, not a set folder\n"
+       "  3  Lev3\n",
+       0},
+      {"the parking name taken in another case", TreeOf(ParseLayout("Lev:2 lev2:2")),
+       "* 2  Lev      (active); set 2 is also lev2: a switch cannot rename Lev to Lev2\n"
+       "  2  lev2     set 2 is also Lev\n",
+       0},
       {"a parked marker naming another set", TreeOf(ParseLayout("Lev:1 Lev4:5 Lev5:5")),
        "* 1  Lev      (active)\n"
        "  4  Lev4     Lev4/Levset.xdt: its first line names set 5, so once active it is parked "
@@ -59,7 +112,7 @@ TEST(SetListing, ListsTheSetsAndFlagsWhatASwitchWouldMeet) {
       {"a marker ending in LF alone", WithMarker("Lev:1 Lev3:3", "Lev3", "3\n"),
        "* 1  Lev      (active)\n"
        "  3  Lev3     Lev3/Levset.xdt: its first line \"3\\n\" is not a set number (it ends in a "
-       "line feed alone: write markers with CR LF, e.g. printf '4\\r\\n')\n",
+       "line feed alone: write markers with CR LF, e.g. printf '3\\r\\n')\n",
        0},
       {"a marker with a byte-order mark",
        WithMarker("Lev:1 Lev3:3", "Lev3",
@@ -119,6 +172,47 @@ TEST(SetListing, ShortOptionListsToo) {
   Program program = ListIn(game.Path(), "-l");
   EXPECT_EQ(program.Wait(), 0);
   EXPECT_EQ(program.Output(), "* 1  Lev      (active)\n  2  Lev2\n");
+}
+
+// A link to nothing under the name Lev must be parked as is named as one,
+// on Lev's line too: a rename onto it fails as onto a file.
+TEST(SetListing, FlagsALinkToNothingWhereLevWouldBeParked) {
+  const GameFolder game(TreeOf(ParseLayout("Lev:2 Lev3:3")));
+  fs::create_symlink("nowhere", game.Path() / "LEV2");
+  Program program = ListIn(game.Path());
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_EQ(
+      program.Output(),
+      "* 2  Lev      (active); LEV2 is a link to nothing: a switch cannot rename Lev to Lev2\n"
+      "  2  LEV2     LEV2 is a link to nothing, not a set folder\n"
+      "  3  Lev3\n");
+}
+
+// A folder the user may search but not read (mode 311): the set folders
+// are found by their names, standard error says what could not be read,
+// and, Lev's set read, the exit code is 0. Root reads every folder, so
+// there the folder is given to nobody, who runs the program.
+TEST(SetListing, ListsByNameWhereTheFolderCannotBeRead) {
+  constexpr uid_t kNobody = 65534;
+  TempFolder top;
+  fs::permissions(top.Path(), fs::perms(0711));
+  const fs::path game = top.Path() / "game";
+  WriteTree(game, TreeOf(ParseLayout("Lev:1 LEV2:2 Lev7:7")));
+  std::vector<std::string> command = {LEVELSWAP_PROGRAM, "--list"};
+  if (geteuid() == 0) {
+    for (const auto& entry : fs::recursive_directory_iterator(game))
+      ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(game.c_str(), kNobody, kNobody), 0);
+    command.insert(command.begin(),
+                   {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  fs::permissions(game, fs::perms(0311));
+  Program program(WithoutDisplay({command, game}));
+  const int exitCode = program.Wait();
+  fs::permissions(game, fs::perms(0755));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(program.Output(),
+            "* 1  Lev      (active)\n  2  LEV2\n  7  Lev7\n" + Said(kFolderUnreadableNote) + "\n");
 }
 
 // A full game folder: every set once, numbers lined up under the widest.

@@ -54,6 +54,48 @@ inline std::string ReportFirstLinePattern(std::string_view kind, std::string_vie
 // starts with its name, as other command-line tools write theirs.
 inline std::string Said(std::string_view message) { return "levelswap: " + std::string(message); }
 
+// The Linux program's causes and notes about the names of a game folder,
+// which the game takes in any case of their letters.
+// Lev is there, but not its marker.
+inline std::string NoMarkerCause(std::string_view folder) {
+  const std::string marker = std::string(folder) + "/Levset.xdt";
+  return marker + ": cannot open: No such file or directory (" + std::string(folder) +
+         " has no marker: write its set number N with printf 'N\\r\\n' > " + marker + ")";
+}
+// Two entries that are one name to the game, in byte order.
+inline std::string SameNameCause(std::string_view a, std::string_view b) {
+  return std::string(a) + " and " + std::string(b) +
+         " differ only in case, so the game cannot tell them apart: rename or remove one";
+}
+// The name Lev is to be parked under stands there in another case.
+inline std::string TakenInAnotherCase(std::string_view from, std::string_view to,
+                                      std::string_view taken) {
+  return "cannot rename " + std::string(from) + " to " + std::string(to) + ": " +
+         std::string(taken) + " is there, the same name to the game";
+}
+// After a switch that went through: the new Lev's marker is missing, or
+// names another set than set, the one just made active.
+inline std::string MissingMarkerNote(std::string_view set) {
+  return "Lev/Levset.xdt is missing, so the next switch cannot park this set: write its "
+         "number, e.g. printf '" +
+         std::string(set) + "\\r\\n' > Lev/Levset.xdt";
+}
+inline std::string OtherSetMarkerNote(std::string_view named, std::string_view set) {
+  return "Lev/Levset.xdt names set " + std::string(named) +
+         ", so the next switch parks this set as Lev" + std::string(named) + ", not Lev" +
+         std::string(set) + ": write its number, e.g. printf '" + std::string(set) +
+         "\\r\\n' > Lev/Levset.xdt";
+}
+// --list: a name that only looks like a set folder's, with the one meant.
+inline std::string LookAlikeNote(std::string_view meant = "") {
+  return meant.empty() ? "not a set folder name"
+                       : "not a set folder name; " + std::string(meant) + " is";
+}
+// --list, in a folder whose entries cannot be read.
+inline constexpr char kFolderUnreadableNote[] =
+    "cannot read the current folder: Permission denied, so only the set folders found by name "
+    "are listed";
+
 // Where the Linux program points for how it is used, as the system's own
 // programs do: after an unrecognized option and after the report of a
 // wanted set that is not a number.

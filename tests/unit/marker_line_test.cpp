@@ -64,6 +64,16 @@ TEST(MarkerLine, CauseShowsWhatTheEyeCannotSee) {
       {"line feed alone", "4\n",
        "its first line \"4\\n\" is not a set number (it ends in a line feed alone: write markers "
        "with CR LF, e.g. printf '4\\r\\n')"},
+      // The fix quotes the line's own number; a line without one, an example.
+      {"line feed alone after a longer number", "12\n",
+       "its first line \"12\\n\" is not a set number (it ends in a line feed alone: write "
+       "markers with CR LF, e.g. printf '12\\r\\n')"},
+      {"line feed alone after blanks around a number", " 7 \n",
+       "its first line \" 7 \\n\" is not a set number (it ends in a line feed alone: write "
+       "markers with CR LF, e.g. printf '7\\r\\n')"},
+      {"line feed alone after no number", "seven\n",
+       "its first line \"seven\\n\" is not a set number (it ends in a line feed alone: write "
+       "markers with CR LF, e.g. printf '4\\r\\n')"},
       {"NUL in one place only is no UTF-16", "ab\0cd\r\n"s,
        "its first line \"ab\\x00cd\" is not a set number"},
   };

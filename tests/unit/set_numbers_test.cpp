@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "levelsets/errors.h"
@@ -114,6 +115,50 @@ TEST(SetFolderName, IsLevFollowedByTheNumberWithoutLeadingZeros) {
   EXPECT_EQ(SetFolderName(7), "Lev7");
   EXPECT_EQ(SetFolderName(10), "Lev10");
   EXPECT_EQ(SetFolderName(255), "Lev255");
+}
+
+// The inverse of SetFolderName, in any case, as the game reads names.
+TEST(SetOfParkedFolderName, TakesSetFolderNamesInAnyCaseAndNothingElse) {
+  const struct {
+    const char* name;
+    std::optional<SetNumber> set;
+  } cases[] = {
+      {"Lev7", 7},     {"Lev0", 0},
+      {"Lev255", 255}, {"lev7", 7},
+      {"LEV12", 12},   {"lEv3", 3},
+      {"Lev", {}},     {"LEV", {}},
+      {"Lev07", {}},   {"Lev00", {}},
+      {"Lev+7", {}},   {"Lev-1", {}},
+      {"Lev256", {}},  {"Lev99999999999", {}},
+      {"Lev 7", {}},   {"Lev7 ", {}},
+      {"Levels", {}},  {"Le7", {}},
+      {"xLev7", {}},   {"L\xc9V7", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SetOfParkedFolderName(c.name), c.set) << c.name;
+}
+
+TEST(CaseFormsOf, GivesEverySpellingOnceTheNameFirst) {
+  const auto forms = CaseFormsOf("Lev12");
+  EXPECT_EQ(forms.size(), 8u);
+  EXPECT_EQ(forms[0], "Lev12");
+  EXPECT_EQ(std::set<std::string>(forms.begin(), forms.end()),
+            (std::set<std::string>{"Lev12", "lev12", "LEv12", "lEv12", "LeV12", "leV12", "LEV12",
+                                   "lEV12"}));
+  EXPECT_EQ(CaseFormsOf("Levset.xdt").size(), 512u);  // nine letters
+  EXPECT_TRUE(IsActiveFolderName("lEV"));
+  EXPECT_FALSE(IsActiveFolderName("Lev0"));
+}
+
+// Names a player may mean as a set folder that the game does not take.
+TEST(LookAlikeNote, NamesTheSetFolderNameMeantWhereThereIsOne) {
+  EXPECT_EQ(LookAlikeNote("Lev012"), "not a set folder name; Lev12 is");
+  EXPECT_EQ(LookAlikeNote("lev00"), "not a set folder name; Lev0 is");
+  EXPECT_EQ(LookAlikeNote("Lev256"), "not a set folder name");
+  EXPECT_EQ(LookAlikeNote("Lev99999999999999999999"), "not a set folder name");
+  EXPECT_EQ(LookAlikeNote("Lev12"), std::nullopt);
+  EXPECT_EQ(LookAlikeNote("Lev"), std::nullopt);
+  EXPECT_EQ(LookAlikeNote("Lev+7"), std::nullopt);
+  EXPECT_EQ(LookAlikeNote("Levels"), std::nullopt);
 }
 
 }  // namespace

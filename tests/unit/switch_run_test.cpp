@@ -37,6 +37,7 @@ class FakeWorld final : public World {
   std::vector<std::string> failureCauses;
   std::string folderWhenFailureShown;
   std::string markerPathRead;
+  std::vector<std::string> notes;
 
   const Folder& Contents() const { return folder_; }
   const std::string& FirstArgument() const { return firstArgument_; }
@@ -58,7 +59,9 @@ class FakeWorld final : public World {
   SetNumber ReadMarkerSet(const std::string& path) override {
     ++markerReads;
     markerPathRead = path;
-    const auto lev = folder_.find("Lev");
+    // The folder is the path's part between the current folder and the marker.
+    const std::string folder = path.substr(12, path.rfind('/') - 12);
+    const auto lev = folder_.find(folder);
     if (lev == folder_.end() || lev->second.kind != Entry::kFolder) {
       Raise<EInOutError>("cannot open", 2);
     }
@@ -75,6 +78,20 @@ class FakeWorld final : public World {
     folder_[to] = source->second;
     folder_.erase(from);
   }
+
+  // Names as the fake's folder holds them, taken in any case.
+  std::string NameOnDisk(const std::string& name) override {
+    std::vector<std::string> found;
+    for (const auto& [entry, contents] : folder_) {
+      if (SameNameToTheGame(entry, name)) found.push_back(entry);
+    }
+    if (found.size() > 1) Raise<Exception>(SameNameCause(found[0], found[1]));
+    return found.empty() ? name : found[0];
+  }
+
+  bool IsNotFound(int errorCode) override { return errorCode == 2; }
+
+  void TellNote(const std::string& note) override { notes.push_back(note); }
 
   void ShowFailureMessage(const std::string& text, const std::string& cause) override {
     failureMessages.push_back(text);
@@ -191,6 +208,37 @@ const Scenario kScenarios[] = {
      {},
      End::kConvertError,
      "Lev:1 Lev2:2"},
+    // Names are the game's: the same whatever the case of their letters.
+    {"Lev in another case is parked", "LEV:1 Lev2:2", "2", {}, {}, End::kNormal, "Lev1:1 Lev:2"},
+    {"wanted set in another case", "Lev:1 lev2:2", "2", {}, {}, End::kNormal, "Lev1:1 Lev:2"},
+    {"parking name taken in another case",
+     "Lev:1 lEV1:- Lev2:2",
+     "2",
+     {},
+     {},
+     End::kFailureMessage,
+     "Lev:1 lEV1:- Lev2:2"},
+    {"two spellings of the wanted set",
+     "Lev:1 Lev2:2 LEV2:2",
+     "2",
+     {},
+     {},
+     End::kFailureMessage,
+     "Lev:1 Lev2:2 LEV2:2"},
+    {"two spellings of Lev",
+     "Lev:1 lev:2 Lev2:2",
+     "2",
+     {},
+     {},
+     End::kFailureMessage,
+     "Lev:1 lev:2 Lev2:2"},
+    {"Lev in another case is put back as it was",
+     "LEV:1 Lev2:2",
+     "5",
+     {},
+     {},
+     End::kFailureMessage,
+     "LEV:1 Lev2:2"},
     // When putting back fails as well, nothing more is tried.
     {"put back refused after activation fails",
      "Lev:1",
@@ -227,7 +275,15 @@ TEST_P(SwitchRun, EndsAsTheTableSays) {
   const std::string after = Canonical(s.after);
   EXPECT_EQ(FormatLayout(world.Contents()), after);
   EXPECT_EQ(world.promptsShown, std::string(s.argument).empty() ? 1 : 0);
-  EXPECT_EQ(world.markerPathRead, "/games/brik/Lev/Levset.xdt");
+  // Lev's marker is read below Lev as it is spelt in the folder.
+  std::string active = "Lev";
+  for (const auto& [name, entry] : ParseLayout(s.before)) {
+    if (SameNameToTheGame(name, "Lev")) active = name;
+  }
+  // Two spellings of Lev stop the run before any read.
+  if (world.markerReads > 0) {
+    EXPECT_EQ(world.markerPathRead, "/games/brik/" + active + "/Levset.xdt");
+  }
   if (s.end == End::kFailureMessage) {
     EXPECT_EQ(exitCode, kExitAfterFailureMessage);
     ASSERT_EQ(world.failureMessages.size(), 1u);
@@ -257,6 +313,66 @@ TEST(SwitchRunBeforeThePhases, UnreadableCurrentFolderStopsBeforeAnythingIsTouch
   EXPECT_EQ(world.markerReads, 0);
   EXPECT_EQ(world.renameCalls, 0);
   EXPECT_TRUE(world.failureMessages.empty());
+}
+
+// What each failure tells the user, as the failing place words it.
+TEST(SwitchRunCauses, NameTheEntriesAsTheyStand) {
+  const struct {
+    const char* before;
+    const char* argument;
+    std::string cause;
+  } cases[] = {
+      {"Lev:1 lEV1:- Lev2:2", "2",
+       "cannot rename Lev to Lev1: lEV1 is there, the same name to the game"},
+      {"Lev:1 Lev2:2 LEV2:2", "2",
+       "LEV2 and Lev2 differ only in case, so the game cannot tell them apart: rename or remove "
+       "one"},
+      {"LEV:x Lev2:2", "2", "LEV/Levset.xdt: its first line \"x\" is not a set number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    FakeWorld world(ParseLayout(c.before), c.argument);
+    EXPECT_EQ(RunSwitch(world), kExitAfterFailureMessage);
+    EXPECT_EQ(world.failureCauses, std::vector<std::string>{c.cause});
+  }
+}
+
+// Once a switch has gone through, the new Lev's marker is read once more,
+// when asked to, and what would stop the next switch is told.
+TEST(SwitchRunAfterSwitch, TellsWhatTheNewMarkerWouldMakeTheNextSwitchDo) {
+  const struct {
+    const char* before;
+    const char* argument;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"Lev:1 Lev2:2", "2", {}},
+      {"Lev:1 Lev44:300", "44", {}},  // the marker's number taken as the switch takes it
+      {"Lev:1 Lev4:-",
+       "4",
+       {"Lev/Levset.xdt is missing, so the next switch cannot park this set: write its number, "
+        "e.g. printf '4\\r\\n' > Lev/Levset.xdt"}},
+      {"Lev:1 Lev5:1",
+       "5",
+       {"Lev/Levset.xdt names set 1, so the next switch parks this set as Lev1, not Lev5: write "
+        "its number, e.g. printf '5\\r\\n' > Lev/Levset.xdt"}},
+      {"Lev:1 Lev3:x",
+       "3",
+       {"Lev/Levset.xdt: its first line \"x\" is not a set number, so the next switch cannot "
+        "park this set: write its number, e.g. printf '3\\r\\n' > Lev/Levset.xdt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    FakeWorld world(ParseLayout(c.before), c.argument);
+    EXPECT_EQ(levelswap::RunSwitch(world, c.argument, '/', AfterSwitch::kCheckNewMarker),
+              kExitNormal);
+    EXPECT_EQ(world.notes, c.notes);
+    EXPECT_EQ(world.markerReads, 2);
+  }
+  // Without being asked, as the Windows program, nothing more is read.
+  FakeWorld world(ParseLayout("Lev:1 Lev4:-"), "4");
+  EXPECT_EQ(RunSwitch(world), kExitNormal);
+  EXPECT_EQ(world.markerReads, 1);
+  EXPECT_TRUE(world.notes.empty());
 }
 
 TEST(MarkerPath, IsAPlainJoinSoRootsDoubleTheSeparator) {
