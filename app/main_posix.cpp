@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,6 +16,7 @@
 #include "levelsets/set_numbers.h"
 #include "levelsets/switch_run.h"
 #include "levelsets/texts.h"
+#include "platform/posix_api.h"
 #include "platform/set_folders.h"
 #include "report/error_handling.h"
 #include "ui/dialogs.h"
@@ -134,7 +134,7 @@ int FinishStandardOutput(int exitCode) {
   if (!failedBefore && !closeFailed) return exitCode;
   const int code = closeFailed ? errno : 0;
   levelswap::ui::TellCause(std::string("write error") + (code ? ": " : "") +
-                           (code ? std::strerror(code) : ""));
+                           (code ? levelswap::ErrnoText(code) : ""));
   return EXIT_FAILURE;
 }
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -17,22 +16,13 @@
 #include "levelsets/errors.h"
 #include "levelsets/game_folder.h"
 #include "platform/files.h"
+#include "platform/posix_api.h"
 
 namespace levelswap::platform {
 
 const char kPathSeparator = '/';
 
 namespace {
-
-[[noreturn]] void RaiseErrno(const std::string& what, int code) {
-  Raise<EInOutError>(what + ": " + std::strerror(code), code);
-}
-
-// Reads errno before the message is built, which might change it.
-[[noreturn]] void RaiseErrno(const char* what) {
-  const int code = errno;
-  RaiseErrno(what, code);
-}
 
 // rename(2) replaces an empty folder or a file at the new name, so it is no
 // use on its own. renameat2 with RENAME_NOREPLACE refuses in the kernel.

@@ -1,6 +1,5 @@
 #include <dirent.h>
 #include <errno.h>
-#include <string.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,13 +8,14 @@
 #include "levelsets/game_folder.h"
 #include "platform/files.h"
 #include "platform/marker_file.h"
+#include "platform/posix_api.h"
 #include "platform/set_folders.h"
 
 namespace levelswap::platform {
 namespace {
 
 [[noreturn]] void RaiseFolderUnreadable(int code) {
-  Raise<EInOutError>(std::string("cannot read the current folder: ") + strerror(code), code);
+  RaiseErrno("cannot read the current folder", code);
 }
 
 // Set folder names in any case, as the game takes them, and the names that

@@ -10,7 +10,6 @@
 
 #include <bitset>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "levelsets/game_folder.h"
 #include "levelsets/set_numbers.h"
 #include "levelsets/visible_text.h"
+#include "platform/posix_api.h"
 #include "platform/set_folders.h"
 #include "ui/dialog_layout.h"
 #include "ui/dialogs.h"
@@ -25,9 +25,7 @@
 namespace levelswap::ui {
 namespace {
 
-[[noreturn]] void RaiseAnswerUnreadable(int code) {
-  Raise<EInOutError>(std::string("cannot read the answer: ") + std::strerror(code), code);
-}
+[[noreturn]] void RaiseAnswerUnreadable(int code) { RaiseErrno("cannot read the answer", code); }
 
 // A terminal without ICANON hands over bytes as they come, and its read()
 // gives 0 when none came in time (MIN 0, after TIME): that is no end of
