@@ -303,8 +303,9 @@ TEST_F(FltkDialogs, MessageTextsAreDrawnAsTheyAre) {
 // The dialogs follow the desktop's scale, Xft.dpi, as LevelSwap.exe's follow
 // Windows' DPI: at 144 dpi the set prompt is 1.5 times as large, every text
 // is drawn about that much larger and still fits, and the prompt still
-// takes its answer where its controls are drawn; at 96 dpi every window is
-// the one drawn without the setting, pixel for pixel.
+// takes its answer where its controls are drawn; at 120 dpi it is 1.25
+// times as large; at 96 dpi, and below, where Windows does not go, every
+// window is the one drawn without the setting, pixel for pixel.
 TEST_F(FltkDialogs, DialogsGrowWithTheDesktopsScale) {
   const struct {
     const char* dialog;
@@ -343,7 +344,7 @@ TEST_F(FltkDialogs, DialogsGrowWithTheDesktopsScale) {
   for (const auto& d : dialogs) {
     SCOPED_TRACE(d.dialog);
     std::map<int, Shown> shown;  // by Xft.dpi, 0 for none
-    for (const int dpi : {0, 96, 144}) {
+    for (const int dpi : {0, 72, 96, 120, 144}) {
       SCOPED_TRACE(std::to_string(dpi) + " dpi");
       const DesktopDpi desktop(dpi);
       GameFolder game;
@@ -367,11 +368,14 @@ TEST_F(FltkDialogs, DialogsGrowWithTheDesktopsScale) {
       EXPECT_EQ(program.Wait(), d.exitCode) << program.Output();
       EXPECT_EQ(game.ActiveSet(), d.activeSet);
     }
-    ASSERT_EQ(shown.size(), 3u);
-    const Shown &unscaled = shown[0], &at96 = shown[96], &at144 = shown[144];
-    EXPECT_EQ(at96.window.width, unscaled.window.width);
-    EXPECT_EQ(at96.window.height, unscaled.window.height);
-    EXPECT_TRUE(at96.picture.pixels == unscaled.picture.pixels) << "drawn otherwise at 96 dpi";
+    ASSERT_EQ(shown.size(), 5u);
+    const Shown &unscaled = shown[0], &at120 = shown[120], &at144 = shown[144];
+    for (const int dpi : {72, 96}) {
+      EXPECT_EQ(shown[dpi].window.width, unscaled.window.width) << dpi << " dpi";
+      EXPECT_EQ(shown[dpi].window.height, unscaled.window.height) << dpi << " dpi";
+      EXPECT_TRUE(shown[dpi].picture.pixels == unscaled.picture.pixels)
+          << "drawn otherwise at " << dpi << " dpi";
+    }
 
     const auto ratio = [](int scaled, int unscaled) { return double(scaled) / unscaled; };
     std::cout << d.dialog << ": " << unscaled.window.width << "x" << unscaled.window.height
@@ -382,6 +386,8 @@ TEST_F(FltkDialogs, DialogsGrowWithTheDesktopsScale) {
       // A layout of fixed size, in dialog units.
       EXPECT_NEAR(at144.window.width, unscaled.window.width * 1.5, 1);
       EXPECT_NEAR(at144.window.height, unscaled.window.height * 1.5, 1);
+      EXPECT_NEAR(at120.window.width, unscaled.window.width * 1.25, 1);
+      EXPECT_NEAR(at120.window.height, unscaled.window.height * 1.25, 1);
     } else {
       // Sized to their texts, which FLTK's fonts draw about, not exactly,
       // 1.5 times as wide.
