@@ -11,13 +11,16 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/Xresource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -66,13 +69,23 @@ Widget* WithPlainLabel(Widget* widget) {
   return widget;
 }
 
-// Lengths in dialog units of the toolkit's default font: a horizontal unit
-// is a quarter of the average letter width, a vertical unit an eighth of the
-// letter height, so the windows keep their proportions at any font size.
+// The desktop's scale (DesktopScale), and the toolkit's font size before
+// it: found once the display is open.
+struct DesktopScaling {
+  double factor = 1;
+  Fl_Fontsize unscaledFontSize = FL_NORMAL_SIZE;
+};
+DesktopScaling scaling;
+
+// Lengths in dialog units of the toolkit's default font at 96 dpi, times
+// the desktop's scale: a horizontal unit is a quarter of the average letter
+// width, a vertical unit an eighth of the letter height, so the windows keep
+// their proportions at any font size, and grow with the desktop's scale as
+// a whole, 1.5 times at 144 dpi, as Windows scales its dialogs.
 class DialogUnits {
  public:
   DialogUnits() {
-    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    fl_font(FL_HELVETICA, scaling.unscaledFontSize);
     const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     averageWidth_ = static_cast<int>(fl_width(alphabet) / 52 + 0.5);
     letterHeight_ = fl_height();
@@ -81,7 +94,9 @@ class DialogUnits {
   int Y(int units) const { return Scale(units, letterHeight_, 8); }
 
  private:
-  static int Scale(int units, int size, int parts) { return (units * size + parts / 2) / parts; }
+  static int Scale(int units, int size, int parts) {
+    return static_cast<int>(std::lround(units * size * scaling.factor / parts));
+  }
   int averageWidth_;
   int letterHeight_;
 };
@@ -460,6 +475,35 @@ void OnToolkitFailure(const char* format, ...) {
   OnConnectionBroken(fl_display);
 }
 
+// The desktop's scale, from the Xft.dpi resource of the display's resource
+// database, which the desktops (GNOME, KDE, Xfce) and `xrdb` set for every
+// program on it: 1 at 96 dpi, 1.5 at 144. GDK_SCALE and QT_SCALE_FACTOR are
+// not read: they are one toolkit's settings, given to one program. Never
+// below 1, as Windows' scaling never goes below 100%, and no more than 5,
+// its largest (480 dpi), so that a wrong value cannot make a window larger
+// than any screen.
+double DesktopScale(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (resources == nullptr) return 1;
+  XrmInitialize();
+  XrmDatabase database = XrmGetStringDatabase(resources);
+  char* type = nullptr;
+  XrmValue value{};
+  double dpi = 96;
+  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr)
+    dpi = std::strtod(value.addr, nullptr);
+  XrmDestroyDatabase(database);
+  return std::isfinite(dpi) ? std::clamp(dpi / 96, 1.0, 5.0) : 1;
+}
+
+// The texts grow with the desktop's scale: every widget made from here on
+// takes FL_NORMAL_SIZE, the font the dialogs are measured and drawn in. At
+// 96 dpi it stays FLTK's own size.
+void ScaleToTheDesktop(Display* display) {
+  scaling = {DesktopScale(display), FL_NORMAL_SIZE};
+  FL_NORMAL_SIZE = static_cast<Fl_Fontsize>(std::lround(scaling.unscaledFontSize * scaling.factor));
+}
+
 // Loads the font the dialogs are drawn in: a toolkit that finds none fails
 // here, while the program can still choose the terminal, and not under the
 // first window.
@@ -487,6 +531,7 @@ int OpenDisplay(const char* applicationTitle) {
     SetExitHandler(display, 0);
     fl_open_display(display);
     InternDialogAtoms(display);
+    ScaleToTheDesktop(display);
     LoadDialogFont();
   });
   if (!opened || display == nullptr) return 0;

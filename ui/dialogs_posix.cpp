@@ -15,6 +15,7 @@
 #include "ui/application_title.h"
 #include "ui/dialog_module.h"
 #include "ui/dialogs.h"
+#include "ui/module_file.h"
 #include "ui/terminal_posix.h"
 
 namespace levelswap::ui {
@@ -38,9 +39,11 @@ const LevelswapDialogs& LoadDialogModule() {
   std::string error;
   bool errorOfAFileThere = false;
   for (const std::string& path : DialogModulePaths()) {
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // dlopen would die of a file cut short, so that one is refused first.
+    std::string why = WhyModuleFileIsCutShort(path);
+    void* module = why.empty() ? dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
     if (module == nullptr) {
-      const std::string why = dlerror();
+      if (why.empty()) why = dlerror();
       const bool there = access(path.c_str(), F_OK) == 0;
       if (error.empty() || (there && !errorOfAFileThere)) {
         error = why;

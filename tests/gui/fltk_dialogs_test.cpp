@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -248,20 +249,39 @@ TEST_F(FltkDialogs, ErrorReportBoxWrapsItsTextAndIsDismissedByEveryWay) {
   }
 }
 
-// The rightmost pixel column of the window's upper half, where a message's
-// text stands, in which something is drawn in black, as text is; -1 when
-// nothing is. The stop icon is red and white, the dialog grey.
-int RightmostTextColumn(const std::string& window) {
-  const Picture picture = PictureOf(window);
-  int rightmost = -1;
-  for (int y = 0; y < picture.height / 2; ++y) {
+// The box around what is drawn in black, as text is, in the rows of the
+// picture above rowsEnd; left -1 when nothing is. The stop icon is red and
+// white, the dialog grey.
+struct InkBox {
+  int left = -1, top = -1, right = -1, bottom = -1;
+  int Width() const { return right - left + 1; }
+  int Height() const { return bottom - top + 1; }
+};
+InkBox DarkBox(const Picture& picture, int rowsEnd) {
+  InkBox box;
+  for (int y = 0; y < std::min(rowsEnd, picture.height); ++y) {
     for (int x = 0; x < picture.width; ++x) {
       const std::uint32_t pixel = picture.At(x, y);
       const auto dark = [pixel](int shift) { return ((pixel >> shift) & 0xff) < 0x60; };
-      if (dark(16) && dark(8) && dark(0)) rightmost = std::max(rightmost, x);
+      if (!(dark(16) && dark(8) && dark(0))) continue;
+      if (box.left < 0) box = {x, y, x, y};
+      box = {std::min(box.left, x), box.top, std::max(box.right, x), y};
     }
   }
-  return rightmost;
+  return box;
+}
+
+// The window's pixels once it is drawn, which it is after it is mapped:
+// once two looks agree and show some text.
+Picture DrawnPicture(const std::string& window) {
+  Picture picture = PictureOf(window), before;
+  for (int looks = 0;
+       looks < 50 && (DarkBox(picture, picture.height).left < 0 || picture.pixels != before.pixels);
+       ++looks) {
+    std::this_thread::sleep_for(100ms);
+    before = std::exchange(picture, PictureOf(window));
+  }
+  return picture;
 }
 
 // FLTK reads "@" in a label as a symbol and would draw only "'a" of the
@@ -274,17 +294,120 @@ TEST_F(FltkDialogs, MessageTextsAreDrawnAsTheyAre) {
   Program program({{SHOW_ERROR_REPORT_PROGRAM, kReportTitle, text}, "."});
   const std::string window = WaitForWindow(kReportTitle);
   ASSERT_NE(window, "") << program.Output();
-  // Drawn after it is mapped: looked at once two looks agree.
-  int drawnTo = RightmostTextColumn(window), before = -2;
-  for (int looks = 0; looks < 50 && (drawnTo < 0 || drawnTo != before); ++looks) {
-    std::this_thread::sleep_for(100ms);
-    before = std::exchange(drawnTo, RightmostTextColumn(window));
-  }
+  const Picture picture = DrawnPicture(window);
+  const int drawnTo = DarkBox(picture, picture.height / 2).right;
   const Geometry geometry = GeometryOf(window);
   EXPECT_GT(drawnTo, geometry.width * 3 / 4)
       << "the text is drawn to " << drawnTo << " of " << geometry.width << " pixels";
   Do(window, "key Return");
   EXPECT_EQ(program.Wait(), 0) << program.Output();
+}
+
+// The dialogs follow the desktop's scale, Xft.dpi, as LevelSwap.exe's follow
+// Windows' DPI: at 144 dpi the set prompt is 1.5 times as large, every text
+// is drawn about that much larger and still fits, and the prompt still
+// takes its answer where its controls are drawn; at 120 dpi it is 1.25
+// times as large; at 96 dpi, and below, where Windows does not go, every
+// window is the one drawn without the setting, pixel for pixel.
+TEST_F(FltkDialogs, DialogsGrowWithTheDesktopsScale) {
+  const struct {
+    const char* dialog;
+    std::vector<std::string> arguments;
+    std::vector<std::string> promptSteps;  // on the set prompt, to reach the dialog
+    const char* title;
+    std::vector<std::string> answer;
+    int exitCode;
+    const char* activeSet;
+  } dialogs[] = {
+      {"the set prompt", {LEVELSWAP_PROGRAM}, {}, kPromptCaption, {"type 2", "click OK"}, 0, "2"},
+      // Set 5 is missing.
+      {"the failure message",
+       {LEVELSWAP_PROGRAM},
+       {"type 5", "key Return"},
+       kProgramTitle,
+       {"key Return"},
+       11,
+       "1"},
+      {"the error report",
+       {SHOW_ERROR_REPORT_PROGRAM, kReportTitle,
+        "Exception EConvertError.\n'abc' is not a valid integer value."},
+       {},
+       kReportTitle,
+       {"key Return"},
+       0,
+       "1"},
+  };
+  // What a dialog shows at one desktop scale: where its text stands is in
+  // the rows above the prompt's field, and in a message's upper half.
+  struct Shown {
+    Geometry window;
+    Picture picture;
+    InkBox text;
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.dialog);
+    std::map<int, Shown> shown;  // by Xft.dpi, 0 for none
+    for (const int dpi : {0, 72, 96, 120, 144}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi");
+      const DesktopDpi desktop(dpi);
+      GameFolder game;
+      Program program({d.arguments, game.Path()});
+      if (!d.promptSteps.empty()) {
+        const std::string prompt = WaitForWindow(kPromptCaption);
+        ASSERT_NE(prompt, "") << program.Output();
+        for (const auto& step : d.promptSteps) Do(prompt, step);
+      }
+      const std::string window = WaitForWindow(d.title);
+      ASSERT_NE(window, "") << program.Output();
+      Shown& s = shown[dpi];
+      s.window = GeometryOf(window);
+      s.picture = DrawnPicture(window);
+      const PromptLayout layout(s.window);
+      const bool prompt = d.title == std::string(kPromptCaption);
+      s.text = DarkBox(s.picture, prompt ? layout.Y(19) : s.window.height / 2);
+      const std::map<std::string, std::string> buttons = {
+          {"OK", At(layout.X(38 + 25), layout.Y(41 + 7))}};
+      for (const auto& step : d.answer) Do(window, WithButtons(step, buttons));
+      EXPECT_EQ(program.Wait(), d.exitCode) << program.Output();
+      EXPECT_EQ(game.ActiveSet(), d.activeSet);
+    }
+    ASSERT_EQ(shown.size(), 5u);
+    const Shown &unscaled = shown[0], &at120 = shown[120], &at144 = shown[144];
+    for (const int dpi : {72, 96}) {
+      EXPECT_EQ(shown[dpi].window.width, unscaled.window.width) << dpi << " dpi";
+      EXPECT_EQ(shown[dpi].window.height, unscaled.window.height) << dpi << " dpi";
+      EXPECT_TRUE(shown[dpi].picture.pixels == unscaled.picture.pixels)
+          << "drawn otherwise at " << dpi << " dpi";
+    }
+
+    const auto ratio = [](int scaled, int unscaled) { return double(scaled) / unscaled; };
+    std::cout << d.dialog << ": " << unscaled.window.width << "x" << unscaled.window.height
+              << " at 96 dpi, " << at144.window.width << "x" << at144.window.height
+              << " at 144 dpi; its text " << unscaled.text.Width() << "x" << unscaled.text.Height()
+              << ", " << at144.text.Width() << "x" << at144.text.Height() << "\n";
+    if (d.title == std::string(kPromptCaption)) {
+      // A layout of fixed size, in dialog units.
+      EXPECT_NEAR(at144.window.width, unscaled.window.width * 1.5, 1);
+      EXPECT_NEAR(at144.window.height, unscaled.window.height * 1.5, 1);
+      EXPECT_NEAR(at120.window.width, unscaled.window.width * 1.25, 1);
+      EXPECT_NEAR(at120.window.height, unscaled.window.height * 1.25, 1);
+    } else {
+      // Sized to their texts, which FLTK's fonts draw about, not exactly,
+      // 1.5 times as wide.
+      EXPECT_NEAR(ratio(at144.window.width, unscaled.window.width), 1.5, 0.1);
+      EXPECT_NEAR(ratio(at144.window.height, unscaled.window.height), 1.5, 0.1);
+    }
+    EXPECT_NEAR(ratio(at144.text.Width(), unscaled.text.Width()), 1.5, 0.1);
+    EXPECT_NEAR(ratio(at144.text.Height(), unscaled.text.Height()), 1.5, 0.1);
+    // Within the window, a margin of 8 dialog units, at least 4 of them,
+    // from its edges (the same at 96 dpi).
+    for (const Shown* s : {&unscaled, &at144}) {
+      const PromptLayout layout(s->window);
+      EXPECT_GE(s->text.left, layout.X(4));
+      EXPECT_GE(s->text.top, layout.Y(4));
+      EXPECT_LE(s->text.right, s->window.width - layout.X(4));
+    }
+  }
 }
 
 }  // namespace

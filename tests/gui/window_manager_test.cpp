@@ -183,11 +183,13 @@ struct Setting {
   const char* windowManager;
   bool windows;
   WineFocus wineFocus = WineFocus::kTakeFocus;
+  int desktopDpi = 0;  // Xft.dpi of the display's resources; 0: none
 };
 
 std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
   return std::string(info.param.windowManager) + (info.param.windows ? "_Windows" : "_Linux") +
-         (info.param.wineFocus == WineFocus::kUseTakeFocusN ? "_UseTakeFocusN" : "");
+         (info.param.wineFocus == WineFocus::kUseTakeFocusN ? "_UseTakeFocusN" : "") +
+         (info.param.desktopDpi ? "_" + std::to_string(info.param.desktopDpi) + "dpi" : "");
 }
 
 class UnderWindowManager : public ::testing::TestWithParam<Setting> {
@@ -208,6 +210,8 @@ class UnderWindowManager : public ::testing::TestWithParam<Setting> {
     } else {
       build_ = std::make_unique<LinuxBuild>(Environment{});
     }
+    // Set before the window manager starts, as a desktop session does.
+    if (GetParam().desktopDpi) desktopDpi_.emplace(GetParam().desktopDpi);
     windowManager_.emplace(GetParam().windowManager);
     ASSERT_TRUE(windowManager_->Managing()) << windowManager_->Output();
   }
@@ -307,6 +311,7 @@ class UnderWindowManager : public ::testing::TestWithParam<Setting> {
   }
 
   std::unique_ptr<Build> build_;
+  std::optional<DesktopDpi> desktopDpi_;
   std::optional<WindowManager> windowManager_;
 };
 
@@ -351,11 +356,15 @@ TEST_P(KeysUnderWindowManager, DialogsAnswerThePointerAndTheKeys) {
 }
 
 // LevelSwap.exe under IceWM gets the keys only with UseTakeFocus=N: with
-// Wine's default, a stock Wine dialog loses them as often (see below).
+// Wine's default, a stock Wine dialog loses them as often (see below). The
+// Linux program's dialogs also on a desktop scaled to 144 dpi, where they
+// are drawn 1.5 times as large.
 INSTANTIATE_TEST_SUITE_P(Settings, KeysUnderWindowManager,
                          ::testing::Values(Setting{"openbox", true}, Setting{"openbox", false},
                                            Setting{"icewm", false},
-                                           Setting{"icewm", true, WineFocus::kUseTakeFocusN}),
+                                           Setting{"icewm", true, WineFocus::kUseTakeFocusN},
+                                           Setting{"openbox", false, WineFocus::kTakeFocus, 144},
+                                           Setting{"icewm", false, WineFocus::kTakeFocus, 144}),
                          SettingName);
 
 // What a player meets with Wine's default under IceWM: the prompt appears

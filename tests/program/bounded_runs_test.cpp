@@ -5,12 +5,14 @@
 // loaded, a terminal answer longer than the prompt takes, no /proc. Every
 // run must end by itself, soon, with the exit code its own rules give, and
 // leave the game as those rules say.
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,18 +32,27 @@ namespace {
 namespace fs = std::filesystem;
 
 // bin/levelswap, and its dialog module in lib/levelswap as the package puts
-// it, missing, or a file that is no library.
-enum class Module { kInstalled, kMissing, kBroken };
+// it, missing, a file that is no library, its first bytes only (as a full
+// disk leaves a copy), a folder, or another kind of ELF file: the program.
+enum class Module { kInstalled, kMissing, kBroken, kCutShort, kFolder, kForeign };
 
 class Installation : public TempFolder {
  public:
-  explicit Installation(Module module) {
+  // With kCutShort, the module keeps its first cutAt bytes.
+  explicit Installation(Module module, std::size_t cutAt = 0) {
     fs::create_directories(Path() / "bin");
     fs::copy(LEVELSWAP_PROGRAM, Path() / "bin");
     const fs::path lib = Path() / "lib" / "levelswap";
+    const fs::path installed = lib / "levelswap-dialogs.so";
     fs::create_directories(lib);
     if (module == Module::kInstalled) fs::copy(LEVELSWAP_DIALOG_MODULE, lib);
-    if (module == Module::kBroken) std::ofstream(lib / "levelswap-dialogs.so") << "no library";
+    if (module == Module::kBroken) std::ofstream(installed) << "no library";
+    if (module == Module::kCutShort) {
+      fs::copy(LEVELSWAP_DIALOG_MODULE, lib);
+      fs::resize_file(installed, cutAt);
+    }
+    if (module == Module::kFolder) fs::create_directories(installed / "empty");
+    if (module == Module::kForeign) fs::copy(LEVELSWAP_PROGRAM, installed);
   }
   std::string Program() const { return (Path() / "bin" / "levelswap").string(); }
 };
@@ -129,6 +140,7 @@ struct Row {
   void (*prepare)(const fs::path& game) = nullptr;  // nullptr: the usual game folder
   std::vector<std::string> arguments = {};
   Module module = Module::kInstalled;
+  std::size_t moduleCutAt = 0;  // with Module::kCutShort
   Display display = Display::kNone;
   const char* window = nullptr;  // with kLostWhileShown: the dialog to wait for
   bool onTerminal = false;       // standard input and error on a terminal of its own
@@ -166,7 +178,7 @@ void RunRow(const Row& row) {
   if (LeftOutHere(row)) return;
   GameFolder game;
   if (row.prepare) row.prepare(game.Path());
-  const Installation installation(row.module);
+  const Installation installation(row.module, row.moduleCutAt);
   std::optional<PrivateXServer> server;
   if (row.display != Display::kNone) server.emplace();
   std::optional<CuttingDisplayProxy> proxy;
@@ -411,6 +423,92 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
                     .said = kReportTitle,
                     .clientWrites = writes});
   }
+  for (const Row& row : rows) RunRow(row);
+}
+
+// Where the built dialog module's program headers and the segments they
+// name end in the file.
+struct ModuleExtent {
+  std::size_t headersEnd = 0, segmentsEnd = 0;
+};
+ModuleExtent ExtentOfDialogModule() {
+  std::ifstream file(LEVELSWAP_DIALOG_MODULE, std::ios::binary);
+  Elf64_Ehdr header{};
+  file.read(reinterpret_cast<char*>(&header), sizeof header);
+  ModuleExtent extent{header.e_phoff + header.e_phnum * sizeof(Elf64_Phdr), 0};
+  file.seekg(static_cast<std::streamoff>(header.e_phoff));
+  for (int i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment{};
+    file.read(reinterpret_cast<char*>(&segment), sizeof segment);
+    extent.segmentsEnd =
+        std::max<std::size_t>(extent.segmentsEnd, segment.p_offset + segment.p_filesz);
+  }
+  EXPECT_TRUE(file) << LEVELSWAP_DIALOG_MODULE;
+  return extent;
+}
+
+// A module that cannot be loaded, whatever is wrong with it, is a display
+// that cannot be used: the run goes on on the terminal and standard error,
+// says the module's own reason, and ends with its own exit code. dlopen maps
+// a file cut inside its segments and dies of the missing pages (SIGBUS), so
+// the cut copies are the ones that matter most.
+TEST(BoundedRuns, DialogModuleThatCannotLoadLeavesTheRunItsOwnEnd) {
+  const ModuleExtent extent = ExtentOfDialogModule();
+  ASSERT_GT(extent.segmentsEnd, extent.headersEnd);
+  const struct {
+    const char* what;
+    Module module;
+    std::size_t cutAt;
+    const char* reason;  // after the module's path
+  } modules[] = {
+      {"cut just after its ELF header", Module::kCutShort, sizeof(Elf64_Ehdr), "file too short"},
+      {"cut in its program headers", Module::kCutShort,
+       (sizeof(Elf64_Ehdr) + extent.headersEnd) / 2, "file too short"},
+      {"cut just after its program headers", Module::kCutShort, extent.headersEnd,
+       "file too short"},
+      {"cut in its segments", Module::kCutShort, extent.segmentsEnd / 2, "file too short"},
+      {"cut a byte before its segments end", Module::kCutShort, extent.segmentsEnd - 1,
+       "file too short"},
+      {"a folder", Module::kFolder, 0, "cannot read file data: Is a directory"},
+      {"the program in its place", Module::kForeign, 0,
+       "cannot dynamically load position-independent executable"},
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    bool onTerminal;  // then answered 2 there
+    int exitCode;
+    const char* activeSet;
+  } commandLines[] = {
+      {"levelswap 9, the failure", {"9"}, false, 11, "1"},
+      {"levelswap abc, the error report", {"abc"}, false, 1, "1"},
+      {"levelswap, the prompt on the terminal", {}, true, 0, "2"},
+  };
+  std::vector<Row> rows;
+  for (const auto& m : modules) {
+    for (const auto& c : commandLines) {
+      rows.push_back({.what = std::string(m.what) + ", " + c.what,
+                      .arguments = c.arguments,
+                      .module = m.module,
+                      .moduleCutAt = m.cutAt,
+                      .display = Display::kUp,
+                      .onTerminal = c.onTerminal,
+                      .typed = c.onTerminal ? "2\n" : "",
+                      .exitCode = c.exitCode,
+                      .activeSet = c.activeSet,
+                      .said = std::string("/lib/levelswap/levelswap-dialogs.so: ") + m.reason});
+    }
+  }
+  // Cut where its segments end, the module is whole to dlopen: the
+  // section headers after them are not loaded.
+  rows.push_back({.what = "cut where its segments end, failure message answered",
+                  .arguments = {"9"},
+                  .module = Module::kCutShort,
+                  .moduleCutAt = extent.segmentsEnd,
+                  .display = Display::kAnswered,
+                  .window = kProgramTitle,
+                  .exitCode = 11,
+                  .activeSet = "1"});
   for (const Row& row : rows) RunRow(row);
 }
 

@@ -1,5 +1,6 @@
 #include "support/x_server.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -57,6 +58,23 @@ void RunXdotool(const std::string& arguments) {
   if (std::system(("xdotool " + arguments).c_str()) != 0) {
     throw std::runtime_error("xdotool " + arguments + " failed");
   }
+}
+
+// Sets the root window's RESOURCE_MANAGER to resources, or removes it for
+// ""; false when the display cannot be opened.
+bool SetDesktopResources(const std::string& resources) {
+  ::Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const Window root = DefaultRootWindow(display);
+  if (resources.empty()) {
+    XDeleteProperty(display, root, XA_RESOURCE_MANAGER);
+  } else {
+    XChangeProperty(display, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+  }
+  XCloseDisplay(display);  // which waits until the server has done it
+  return true;
 }
 
 }  // namespace
@@ -168,6 +186,14 @@ std::string WaitForWindow(const std::string& title, std::chrono::milliseconds ti
     std::this_thread::sleep_for(50ms);
   }
 }
+
+DesktopDpi::DesktopDpi(int dpi) {
+  if (!SetDesktopResources(dpi == 0 ? "" : "Xft.dpi:\t" + std::to_string(dpi) + "\n")) {
+    throw std::runtime_error("cannot open the test display");
+  }
+}
+
+DesktopDpi::~DesktopDpi() { SetDesktopResources(""); }
 
 Picture PictureOf(const std::string& window) {
   const Geometry geometry = GeometryOf(window);

@@ -59,6 +59,18 @@ class CuttingDisplayProxy {
   std::thread serving_;
 };
 
+// The desktop's scale, as the desktops and `xrdb -merge` give it: Xft.dpi in
+// the resource database of the display DISPLAY names (the root window's
+// RESOURCE_MANAGER, which a program reads as it opens the display), while
+// this lives; none again after. Nothing at all is set for dpi 0.
+class DesktopDpi {
+ public:
+  explicit DesktopDpi(int dpi);
+  ~DesktopDpi();
+  DesktopDpi(const DesktopDpi&) = delete;
+  DesktopDpi& operator=(const DesktopDpi&) = delete;
+};
+
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
 };
