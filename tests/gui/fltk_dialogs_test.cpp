@@ -364,9 +364,11 @@ TEST_F(FltkDialogs, DialogsGrowWithTheDesktopsScale) {
       s.picture = DrawnPicture(window);
       const PromptLayout layout(s.window);
       const bool prompt = d.title == std::string(kPromptCaption);
-      s.text = DarkBox(s.picture, prompt ? layout.Y(19) : s.window.height / 2);
+      s.text = DarkBox(s.picture,
+                       prompt ? layout.Y(expected_layout::kAnswerField.y) : s.window.height / 2);
       const std::map<std::string, std::string> buttons = {
-          {"OK", At(layout.X(38 + 25), layout.Y(41 + 7))}};
+          {"OK", At(layout.X(expected_layout::kOkButton.CentreX()),
+                    layout.Y(expected_layout::kOkButton.CentreY()))}};
       for (const auto& step : d.answer) Do(window, WithButtons(step, buttons));
       EXPECT_EQ(program.Wait(), d.exitCode) << program.Output();
       EXPECT_EQ(game.ActiveSet(), d.activeSet);
@@ -399,13 +401,14 @@ TEST_F(FltkDialogs, DialogsGrowWithTheDesktopsScale) {
     }
     EXPECT_NEAR(ratio(at144.text.Width(), unscaled.text.Width()), 1.5, 0.1);
     EXPECT_NEAR(ratio(at144.text.Height(), unscaled.text.Height()), 1.5, 0.1);
-    // Within the window, a margin of 8 dialog units, at least 4 of them,
+    // Within the window, a margin of 8 dialog units, at least half of them,
     // from its edges (the same at 96 dpi).
+    constexpr int kLeastMargin = expected_layout::kMessageMargin / 2;
     for (const Shown* s : {&unscaled, &at144}) {
       const PromptLayout layout(s->window);
-      EXPECT_GE(s->text.left, layout.X(4));
-      EXPECT_GE(s->text.top, layout.Y(4));
-      EXPECT_LE(s->text.right, s->window.width - layout.X(4));
+      EXPECT_GE(s->text.left, layout.X(kLeastMargin));
+      EXPECT_GE(s->text.top, layout.Y(kLeastMargin));
+      EXPECT_LE(s->text.right, s->window.width - layout.X(kLeastMargin));
     }
   }
 }
