@@ -1,12 +1,19 @@
-// The bash completion the package installs, loaded into a real bash and
-// driven as readline drives it on a Tab, in a folder of sets.
+// The completions the package installs, loaded into real shells and driven
+// as each drives them on a Tab, in a folder of sets: bash's as readline
+// calls it, zsh's through its completion system on a terminal, fish's
+// through `complete -C`, which is what fish's Tab runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/folder_layout.h"
 #include "support/program_run.h"
+#include "support/temp_folder.h"
 
 namespace levelswap::test_support {
 namespace {
@@ -34,12 +41,102 @@ std::string Completed(const std::string& folder, const std::vector<std::string>&
   return bash.Output();
 }
 
+// The words a shell offered, in one order whatever the shell's own, one a
+// line.
+std::string Sorted(std::vector<std::string> words) {
+  std::sort(words.begin(), words.end());
+  std::string text;
+  for (const std::string& word : words) text += word + "\n";
+  return text;
+}
+
+std::string BashOffers(const std::string& folder, const std::vector<std::string>& words) {
+  const std::string output = Completed(folder, words, "extglob");
+  return output.substr(0, output.rfind("shopt -s extglob\n"));
+}
+
+// The line typed: levelswap and the words after it.
+std::string CommandLine(const std::vector<std::string>& words) {
+  std::string line = "levelswap";
+  for (const std::string& word : words) line += " " + word;
+  return line;
+}
+
+// The program where the shells look for it: fish loads the completion of
+// a command it finds, and only then.
+Environment WithTheProgramOnPath(Environment environment) {
+  const char* path = std::getenv("PATH");
+  environment.emplace_back("PATH", std::filesystem::path(LEVELSWAP_PROGRAM).parent_path().string() +
+                                       ":" + (path ? path : "/usr/bin:/bin"));
+  return environment;
+}
+
+// The lines of a shell's output that start with tag, without it, sorted.
+std::string OfferedLines(const std::string& output, const std::string& tag) {
+  std::istringstream lines(output);
+  std::vector<std::string> offered;
+  for (std::string shown; std::getline(lines, shown);) {
+    shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
+    if (shown.starts_with(tag)) offered.push_back(shown.substr(tag.size()));
+  }
+  return Sorted(offered);
+}
+
+// An interactive zsh with the completion where zsh finds it, its
+// completion system set up as by `compinit`, and every word the completion
+// hands to zsh (after zsh's own matching against what was typed) printed on
+// a line of its own.
+constexpr const char* kZshRc = R"(
+PS1='zsh-ready> '
+fpath=($COMPLETION_FOLDER $fpath)
+autoload -Uz compinit && compinit -u -D
+compadd() {
+  local -a offered
+  builtin compadd -O offered "$@"
+  (( $#offered )) && printf '\nzsh-offered %s\n' "${offered[@]}"
+  builtin compadd "$@"
+}
+)";
+
+std::string ZshOffers(const std::string& folder, const std::vector<std::string>& words) {
+  const TempFolder home;
+  home.Write(".zshrc", kZshRc);
+  std::filesystem::copy_file(LEVELSWAP_ZSH_COMPLETION, home.Path() / "_levelswap");
+  Program zsh({{"/usr/bin/zsh", "-i"},
+               folder,
+               WithTheProgramOnPath({{"ZDOTDIR", home.Path().string()},
+                                     {"COMPLETION_FOLDER", home.Path().string()},
+                                     {"TERM", "dumb"}}),
+               true});
+  EXPECT_TRUE(zsh.WaitForOutput("zsh-ready> ")) << zsh.Output();
+  // Tab, then the line cleared (Ctrl-U) and the shell left.
+  zsh.Type(CommandLine(words) + "\t");
+  zsh.Type(std::string("\x15") + "exit\n");
+  EXPECT_EQ(zsh.Wait(), 0) << zsh.Output();
+  return OfferedLines(zsh.Output(), "zsh-offered ");
+}
+
+// fish finds the completion in a folder of its completion path on the
+// first Tab after levelswap, as it finds the installed one.
+std::string FishOffers(const std::string& folder, const std::vector<std::string>& words) {
+  const TempFolder completions;
+  std::filesystem::copy_file(LEVELSWAP_FISH_COMPLETION, completions.Path() / "levelswap.fish");
+  Program fish({{"/usr/bin/fish", "--no-config", "-c",
+                 "set -p fish_complete_path $argv[1]; complete -C $argv[2]",
+                 completions.Path().string(), CommandLine(words)},
+                folder,
+                WithTheProgramOnPath({})});
+  EXPECT_EQ(fish.Wait(), 0) << fish.Output();
+  return OfferedLines(fish.Output(), "");
+}
+
 TEST(Completion, CompletesTheParkedSetsAndTheOptions) {
-  // Lev5 has no marker: a Tab reads none. Lev07, Lev256 and lev4 are no set
-  // folders; Lev3 is a file.
+  // Lev5 has no marker: a Tab reads none. Lev07, Lev256 and Lev012 are no
+  // set folders; Lev3 is a file. lev4 and LEV2 are set folders as Windows
+  // and Wine find them, LEV2 the same set as Lev2.
   const GameFolder game(
       TreeOf(ParseLayout("Lev:1 Lev0:0 Lev2:2 Lev10:10 Lev255:255 Lev5:- Lev07:7 Lev256:1 "
-                         "lev4:4 Lev3=file")));
+                         "lev4:4 Lev3=file LEV2:2 Lev012:12")));
   const GameFolder elsewhere(TreeOf(ParseLayout("Levels:1")));
   const struct {
     const char* what;
@@ -48,16 +145,17 @@ TEST(Completion, CompletesTheParkedSetsAndTheOptions) {
     const char* shellOptions;  // the user's own glob options, kept as they were
     std::string answers;
   } cases[] = {
-      {"any set", game, {""}, "extglob", "0\n10\n2\n255\n5\n"},
+      {"any set", game, {""}, "extglob", "0\n10\n2\n255\n4\n5\n"},
       {"sets starting with 2", game, {"2"}, "extglob", "2\n255\n"},
       {"no such set", game, {"7"}, "extglob", ""},
-      {"options", game, {"-"}, "extglob", "--help\n--list\n--version\n-h\n-l\n"},
+      {"options", game, {"-"}, "extglob", "--\n--help\n--list\n--version\n-h\n-l\n"},
       {"a long option", game, {"--l"}, "extglob", "--list\n"},
       {"only the first argument", game, {"2", ""}, "extglob", ""},
       {"outside a game folder", elsewhere, {""}, "extglob", ""},
       {"with failglob", game, {"1"}, "failglob", "10\n"},
       {"with nullglob", elsewhere, {""}, "nullglob", ""},
-      {"with nocaseglob", game, {""}, "nocaseglob", "0\n10\n2\n255\n5\n"},
+      {"with nocaseglob", game, {""}, "nocaseglob", "0\n10\n2\n255\n4\n5\n"},
+      {"with failglob outside", elsewhere, {""}, "failglob", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -65,6 +163,53 @@ TEST(Completion, CompletesTheParkedSetsAndTheOptions) {
               c.answers + "shopt -s " + c.shellOptions + "\n");
   }
 }
+
+// One table for the three shells: each offers the same words.
+struct ShellCase {
+  const char* what;
+  const char* layout;
+  std::vector<std::string> words;  // typed after levelswap, the last one being completed
+  std::string offered;             // sorted, one a line
+};
+
+const ShellCase kShellCases[] = {
+    {"the parked sets, in any case, once each",
+     "Lev:1 Lev0:0 Lev2:2 LEV2:2 lev4:4 lEV7:7 Lev10:10 Lev255:255 Lev5:-",
+     {""},
+     "0\n10\n2\n255\n4\n5\n7\n"},
+    {"no leading zero, nothing above 255, no file",
+     "Lev:1 Lev1:1 Lev012:12 LEV07:7 Lev256:1 lev300:1 Lev3=file Levels:1",
+     {""},
+     "1\n"},
+    {"sets starting with what was typed", "Lev:1 Lev2:2 lev25:25 Lev3:3", {"2"}, "2\n25\n"},
+    {"no such set", "Lev:1 Lev2:2", {"7"}, ""},
+    {"outside a game folder", "Levels:1", {""}, ""},
+    {"the options and --", "Lev:1 Lev2:2", {"-"}, "--\n--help\n--list\n--version\n-h\n-l\n"},
+    {"the long options", "Lev:1 Lev2:2", {"--"}, "--\n--help\n--list\n--version\n"},
+    {"an option", "Lev:1 Lev2:2", {"--v"}, "--version\n"},
+    {"the set after --", "Lev:1 Lev2:2 lev4:4", {"--", ""}, "2\n4\n"},
+    {"a set after --", "Lev:1 Lev2:2 lev4:4 Lev20:20", {"--", "2"}, "2\n20\n"},
+    {"no option after --", "Lev:1 Lev2:2", {"--", "-"}, ""},
+    {"nothing after the set", "Lev:1 Lev2:2", {"2", ""}, ""},
+    {"nothing after an option", "Lev:1 Lev2:2", {"--list", ""}, ""},
+    {"nothing after the set after --", "Lev:1 Lev2:2", {"--", "2", ""}, ""},
+};
+
+using Offers = std::string (*)(const std::string& folder, const std::vector<std::string>& words);
+
+void ExpectEveryShellCase(Offers offers) {
+  for (const ShellCase& c : kShellCases) {
+    SCOPED_TRACE(c.what);
+    const GameFolder game(TreeOf(ParseLayout(c.layout)));
+    EXPECT_EQ(offers(game.Path().string(), c.words), c.offered);
+  }
+}
+
+TEST(Completion, BashOffersTheWordsOfTheTable) { ExpectEveryShellCase(BashOffers); }
+
+TEST(Completion, ZshOffersTheWordsOfTheTable) { ExpectEveryShellCase(ZshOffers); }
+
+TEST(Completion, FishOffersTheWordsOfTheTable) { ExpectEveryShellCase(FishOffers); }
 
 }  // namespace
 }  // namespace levelswap::test_support
