@@ -13,6 +13,7 @@
 
 #include "support/folder_layout.h"
 #include "support/program_run.h"
+#include "support/shell.h"
 #include "support/temp_folder.h"
 
 namespace levelswap::test_support {
@@ -210,6 +211,91 @@ TEST(Completion, BashOffersTheWordsOfTheTable) { ExpectEveryShellCase(BashOffers
 TEST(Completion, ZshOffersTheWordsOfTheTable) { ExpectEveryShellCase(ZshOffers); }
 
 TEST(Completion, FishOffersTheWordsOfTheTable) { ExpectEveryShellCase(FishOffers); }
+
+// What one Tab does besides offering words, from strace's log of a shell
+// whose Tab follows its first open of /dev/null.
+struct TabCost {
+  int folderReads = 0;  // opens of the game folder as a folder
+  int processes = 0;    // processes started (fish's own threads are none)
+  int markerOpens = 0;
+};
+
+TabCost TracedTab(const std::vector<std::string>& shell, const std::filesystem::path& folder) {
+  const TempFolder scratch;
+  const std::filesystem::path log = scratch.Path() / "strace.log";
+  std::vector<std::string> command = {"/usr/bin/strace",
+                                      "-f",
+                                      "-qq",
+                                      "-o",
+                                      log.string(),
+                                      "-e",
+                                      "trace=openat,execve,clone,clone3,fork,vfork"};
+  command.insert(command.end(), shell.begin(), shell.end());
+  Program traced({command, folder, WithTheProgramOnPath({})});
+  EXPECT_EQ(traced.Wait(), 0) << traced.Output();
+  const std::string here = std::filesystem::canonical(folder).string();
+  std::istringstream lines(ReadFile(log));
+  TabCost cost;
+  bool tabStarted = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!tabStarted) {
+      tabStarted = line.find("\"/dev/null\"") != std::string::npos;
+      continue;
+    }
+    const bool opensAFolder = line.find("O_DIRECTORY") != std::string::npos;
+    for (const std::string& name :
+         {std::string("\".\""), "\"" + here + "\"", "\"" + here + "/\""}) {
+      if (opensAFolder && line.find(name) != std::string::npos) ++cost.folderReads;
+    }
+    const bool startsAProcess =
+        line.find("execve(") != std::string::npos || line.find("fork(") != std::string::npos ||
+        (line.find("clone") != std::string::npos && line.find("CLONE_THREAD") == std::string::npos);
+    if (startsAProcess) ++cost.processes;
+    if (line.find(kMarker) != std::string::npos) ++cost.markerOpens;
+  }
+  EXPECT_TRUE(tabStarted);
+  return cost;
+}
+
+TEST(Completion, ATabReadsTheFolderAFixedNumberOfTimesAndStartsNothing) {
+  if (RunShell("command -v strace >/dev/null").exitCode != 0) {
+    GTEST_SKIP() << "strace is not installed; tools/install-deps.sh installs it";
+  }
+  // Many other files beside the sets, and names of every case.
+  Layout layout = ParseLayout("Lev:1 Lev0:0 Lev2:2 LEV3:3 lev4:4 Lev255:255");
+  for (int file = 0; file < 300; ++file)
+    layout["Level" + std::to_string(file) + ".dat"] = {Entry::kFile, ""};
+  const GameFolder game(TreeOf(layout));
+  const TempFolder fishCompletions;
+  std::filesystem::copy_file(LEVELSWAP_FISH_COMPLETION, fishCompletions.Path() / "levelswap.fish");
+  const struct {
+    const char* shell;
+    std::vector<std::string> tab;
+    int folderReads;
+  } cases[] = {
+      // The function readline calls on a Tab; the first glob opens no
+      // /dev/null.
+      {"bash",
+       {"/bin/bash", "-c",
+        "source \"$1\" && COMP_WORDS=(levelswap '') COMP_CWORD=1 && exec 9</dev/null && "
+        "_levelswap levelswap '' levelswap",
+        "bash", LEVELSWAP_COMPLETION},
+       1},
+      // fish's globs know no case: one for L, one for l.
+      {"fish",
+       {"/usr/bin/fish", "--no-config", "-c",
+        "set -p fish_complete_path $argv[1]; read -l none </dev/null; complete -C 'levelswap '",
+        fishCompletions.Path().string()},
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shell);
+    const TabCost cost = TracedTab(c.tab, game.Path());
+    EXPECT_EQ(cost.folderReads, c.folderReads);
+    EXPECT_EQ(cost.processes, 0);
+    EXPECT_EQ(cost.markerOpens, 0);
+  }
+}
 
 }  // namespace
 }  // namespace levelswap::test_support
