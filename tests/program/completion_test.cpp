@@ -273,8 +273,9 @@ TEST(Completion, ATabReadsTheFolderAFixedNumberOfTimesAndStartsNothing) {
     std::vector<std::string> tab;
     int folderReads;
   } cases[] = {
-      // The function readline calls on a Tab; the first glob opens no
-      // /dev/null.
+      // The function that readline calls on a Tab, called once /dev/null
+      // is open. (zsh is not here: its Tab on a terminal under strace
+      // takes half a minute.)
       {"bash",
        {"/bin/bash", "-c",
         "source \"$1\" && COMP_WORDS=(levelswap '') COMP_CWORD=1 && exec 9</dev/null && "
