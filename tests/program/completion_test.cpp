@@ -20,24 +20,53 @@ namespace levelswap::test_support {
 namespace {
 
 // Loads the completion, finds the function it registered for levelswap,
-// calls it with the words typed so far (the last one being completed) and
-// prints its answers, one a line, in order, then the user's glob options.
+// calls it with the words typed so far (the last one being completed),
+// between the Tab's marks (TabRun, below), and prints its answers, one a
+// line, in order, then the user's glob options.
 constexpr const char* kDriver = R"(
 shopt -s $SHELL_OPTIONS
 source "$1" || exit 2
 [[ $(complete -p levelswap) =~ -F\ ([^ ]+) ]] || exit 3
 COMP_WORDS=(levelswap "${@:2}")
 COMP_CWORD=$(($# - 1))
+exec 9<"$TAB_STARTS"
 "${BASH_REMATCH[1]}" levelswap "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+exec 9<"$TAB_ENDS"
 for answer in "${COMPREPLY[@]}"; do echo "$answer"; done | LC_ALL=C sort
 shopt -p $SHELL_OPTIONS
 )";
 
+// How a shell is started for a Tab: by itself, or under strace, and the
+// files it opens just before and just after the Tab, which mark the Tab in
+// strace's log.
+struct TabRun {
+  std::vector<std::string> tracer = {};  // the command's first words
+  std::string starts = "/dev/null";
+  std::string ends = "/dev/null";
+};
+
+std::vector<std::string> Command(const TabRun& run, std::vector<std::string> shell) {
+  shell.insert(shell.begin(), run.tracer.begin(), run.tracer.end());
+  return shell;
+}
+
+// The program where the shells look for it (fish loads the completion of
+// a command it finds, and only then), and the Tab's marks.
+Environment ShellEnvironment(const TabRun& run, Environment environment) {
+  const char* path = std::getenv("PATH");
+  environment.emplace_back("PATH", std::filesystem::path(LEVELSWAP_PROGRAM).parent_path().string() +
+                                       ":" + (path ? path : "/usr/bin:/bin"));
+  environment.emplace_back("TAB_STARTS", run.starts);
+  environment.emplace_back("TAB_ENDS", run.ends);
+  return environment;
+}
+
 std::string Completed(const std::string& folder, const std::vector<std::string>& words,
-                      const std::string& shellOptions) {
-  std::vector<std::string> command = {"/bin/bash", "-c", kDriver, "bash", LEVELSWAP_COMPLETION};
+                      const std::string& shellOptions, const TabRun& run = {}) {
+  std::vector<std::string> command =
+      Command(run, {"/bin/bash", "-c", kDriver, "bash", LEVELSWAP_COMPLETION});
   command.insert(command.end(), words.begin(), words.end());
-  Program bash({command, folder, {{"SHELL_OPTIONS", shellOptions}}});
+  Program bash({command, folder, ShellEnvironment(run, {{"SHELL_OPTIONS", shellOptions}})});
   EXPECT_EQ(bash.Wait(), 0) << bash.Output();
   return bash.Output();
 }
@@ -51,8 +80,9 @@ std::string Sorted(std::vector<std::string> words) {
   return text;
 }
 
-std::string BashOffers(const std::string& folder, const std::vector<std::string>& words) {
-  const std::string output = Completed(folder, words, "extglob");
+std::string BashOffers(const std::string& folder, const std::vector<std::string>& words,
+                       const TabRun& run) {
+  const std::string output = Completed(folder, words, "extglob", run);
   return output.substr(0, output.rfind("shopt -s extglob\n"));
 }
 
@@ -61,15 +91,6 @@ std::string CommandLine(const std::vector<std::string>& words) {
   std::string line = "levelswap";
   for (const std::string& word : words) line += " " + word;
   return line;
-}
-
-// The program where the shells look for it: fish loads the completion of
-// a command it finds, and only then.
-Environment WithTheProgramOnPath(Environment environment) {
-  const char* path = std::getenv("PATH");
-  environment.emplace_back("PATH", std::filesystem::path(LEVELSWAP_PROGRAM).parent_path().string() +
-                                       ":" + (path ? path : "/usr/bin:/bin"));
-  return environment;
 }
 
 // The lines of a shell's output that start with tag, without it, sorted.
@@ -99,34 +120,38 @@ compadd() {
 }
 )";
 
-std::string ZshOffers(const std::string& folder, const std::vector<std::string>& words) {
+std::string ZshOffers(const std::string& folder, const std::vector<std::string>& words,
+                      const TabRun& run) {
   const TempFolder home;
   home.Write(".zshrc", kZshRc);
   std::filesystem::copy_file(LEVELSWAP_ZSH_COMPLETION, home.Path() / "_levelswap");
-  Program zsh({{"/usr/bin/zsh", "-i"},
-               folder,
-               WithTheProgramOnPath({{"ZDOTDIR", home.Path().string()},
-                                     {"COMPLETION_FOLDER", home.Path().string()},
-                                     {"TERM", "dumb"}}),
+  Program zsh({Command(run, {"/usr/bin/zsh", "-i"}), folder,
+               ShellEnvironment(run, {{"ZDOTDIR", home.Path().string()},
+                                      {"COMPLETION_FOLDER", home.Path().string()},
+                                      {"TERM", "dumb"}}),
                true});
   EXPECT_TRUE(zsh.WaitForOutput("zsh-ready> ")) << zsh.Output();
+  // The quotes keep the typed line from being taken for the answer.
+  zsh.Type(": <$TAB_STARTS; print tab-''starts\n");
+  EXPECT_TRUE(zsh.WaitForOutput("tab-starts")) << zsh.Output();
   // Tab, then the line cleared (Ctrl-U) and the shell left.
   zsh.Type(CommandLine(words) + "\t");
-  zsh.Type(std::string("\x15") + "exit\n");
+  zsh.Type(std::string("\x15") + ": <$TAB_ENDS; exit\n");
   EXPECT_EQ(zsh.Wait(), 0) << zsh.Output();
   return OfferedLines(zsh.Output(), "zsh-offered ");
 }
 
 // fish finds the completion in a folder of its completion path on the
 // first Tab after levelswap, as it finds the installed one.
-std::string FishOffers(const std::string& folder, const std::vector<std::string>& words) {
+std::string FishOffers(const std::string& folder, const std::vector<std::string>& words,
+                       const TabRun& run) {
   const TempFolder completions;
   std::filesystem::copy_file(LEVELSWAP_FISH_COMPLETION, completions.Path() / "levelswap.fish");
-  Program fish({{"/usr/bin/fish", "--no-config", "-c",
-                 "set -p fish_complete_path $argv[1]; complete -C $argv[2]",
-                 completions.Path().string(), CommandLine(words)},
-                folder,
-                WithTheProgramOnPath({})});
+  Program fish({Command(run, {"/usr/bin/fish", "--no-config", "-c",
+                              "set -p fish_complete_path $argv[1]; true <$TAB_STARTS; "
+                              "complete -C $argv[2]; true <$TAB_ENDS",
+                              completions.Path().string(), CommandLine(words)}),
+                folder, ShellEnvironment(run, {})});
   EXPECT_EQ(fish.Wait(), 0) << fish.Output();
   return OfferedLines(fish.Output(), "");
 }
@@ -196,13 +221,14 @@ const ShellCase kShellCases[] = {
     {"nothing after the set after --", "Lev:1 Lev2:2", {"--", "2", ""}, ""},
 };
 
-using Offers = std::string (*)(const std::string& folder, const std::vector<std::string>& words);
+using Offers = std::string (*)(const std::string& folder, const std::vector<std::string>& words,
+                               const TabRun& run);
 
 void ExpectEveryShellCase(Offers offers) {
   for (const ShellCase& c : kShellCases) {
     SCOPED_TRACE(c.what);
     const GameFolder game(TreeOf(ParseLayout(c.layout)));
-    EXPECT_EQ(offers(game.Path().string(), c.words), c.offered);
+    EXPECT_EQ(offers(game.Path().string(), c.words, {}), c.offered);
   }
 }
 
@@ -212,40 +238,28 @@ TEST(Completion, ZshOffersTheWordsOfTheTable) { ExpectEveryShellCase(ZshOffers);
 
 TEST(Completion, FishOffersTheWordsOfTheTable) { ExpectEveryShellCase(FishOffers); }
 
-// What one Tab does besides offering words, from strace's log of a shell
-// whose Tab follows its first open of /dev/null.
+// What one Tab did besides offering words, read from strace's log between
+// the Tab's marks.
 struct TabCost {
   int folderReads = 0;  // opens of the game folder as a folder
   int processes = 0;    // processes started (fish's own threads are none)
   int markerOpens = 0;
 };
 
-TabCost TracedTab(const std::vector<std::string>& shell, const std::filesystem::path& folder) {
-  const TempFolder scratch;
-  const std::filesystem::path log = scratch.Path() / "strace.log";
-  std::vector<std::string> command = {"/usr/bin/strace",
-                                      "-f",
-                                      "-qq",
-                                      "-o",
-                                      log.string(),
-                                      "-e",
-                                      "trace=openat,execve,clone,clone3,fork,vfork"};
-  command.insert(command.end(), shell.begin(), shell.end());
-  Program traced({command, folder, WithTheProgramOnPath({})});
-  EXPECT_EQ(traced.Wait(), 0) << traced.Output();
+TabCost CostOfTab(const std::string& log, const std::filesystem::path& folder, const TabRun& run) {
   const std::string here = std::filesystem::canonical(folder).string();
-  std::istringstream lines(ReadFile(log));
+  const std::vector<std::string> folderNames = {"\".\"", "\"" + here + "\"", "\"" + here + "/\""};
+  std::istringstream lines(log);
   TabCost cost;
-  bool tabStarted = false;
+  bool inTab = false;
   for (std::string line; std::getline(lines, line);) {
-    if (!tabStarted) {
-      tabStarted = line.find("\"/dev/null\"") != std::string::npos;
-      continue;
-    }
-    const bool opensAFolder = line.find("O_DIRECTORY") != std::string::npos;
-    for (const std::string& name :
-         {std::string("\".\""), "\"" + here + "\"", "\"" + here + "/\""}) {
-      if (opensAFolder && line.find(name) != std::string::npos) ++cost.folderReads;
+    if (line.find("\"" + run.starts + "\"") != std::string::npos) inTab = true;
+    if (line.find("\"" + run.ends + "\"") != std::string::npos) inTab = false;
+    if (!inTab) continue;
+    for (const std::string& name : folderNames) {
+      if (line.find("O_DIRECTORY") != std::string::npos && line.find(name) != std::string::npos) {
+        ++cost.folderReads;
+      }
     }
     const bool startsAProcess =
         line.find("execve(") != std::string::npos || line.find("fork(") != std::string::npos ||
@@ -253,7 +267,6 @@ TabCost TracedTab(const std::vector<std::string>& shell, const std::filesystem::
     if (startsAProcess) ++cost.processes;
     if (line.find(kMarker) != std::string::npos) ++cost.markerOpens;
   }
-  EXPECT_TRUE(tabStarted);
   return cost;
 }
 
@@ -263,35 +276,31 @@ TEST(Completion, ATabReadsTheFolderAFixedNumberOfTimesAndStartsNothing) {
   }
   // Many other files beside the sets, and names of every case.
   Layout layout = ParseLayout("Lev:1 Lev0:0 Lev2:2 LEV3:3 lev4:4 Lev255:255");
-  for (int file = 0; file < 300; ++file)
+  for (int file = 0; file < 300; ++file) {
     layout["Level" + std::to_string(file) + ".dat"] = {Entry::kFile, ""};
+  }
   const GameFolder game(TreeOf(layout));
-  const TempFolder fishCompletions;
-  std::filesystem::copy_file(LEVELSWAP_FISH_COMPLETION, fishCompletions.Path() / "levelswap.fish");
   const struct {
     const char* shell;
-    std::vector<std::string> tab;
-    int folderReads;
+    Offers offers;
+    int folderReads;  // fish's globs know no case: one for L, one for l
   } cases[] = {
-      // The function that readline calls on a Tab, called once /dev/null
-      // is open. (zsh is not here: its Tab on a terminal under strace
-      // takes half a minute.)
-      {"bash",
-       {"/bin/bash", "-c",
-        "source \"$1\" && COMP_WORDS=(levelswap '') COMP_CWORD=1 && exec 9</dev/null && "
-        "_levelswap levelswap '' levelswap",
-        "bash", LEVELSWAP_COMPLETION},
-       1},
-      // fish's globs know no case: one for L, one for l.
-      {"fish",
-       {"/usr/bin/fish", "--no-config", "-c",
-        "set -p fish_complete_path $argv[1]; read -l none </dev/null; complete -C 'levelswap '",
-        fishCompletions.Path().string()},
-       2},
+      {"bash", BashOffers, 1},
+      {"zsh", ZshOffers, 1},
+      {"fish", FishOffers, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shell);
-    const TabCost cost = TracedTab(c.tab, game.Path());
+    const TempFolder scratch;
+    const std::string log = (scratch.Path() / "strace.log").string();
+    // With seccomp's filter, strace stops the shell only at the calls it
+    // logs: zsh's start-up makes a great many others.
+    const TabRun run = {{"/usr/bin/strace", "--seccomp-bpf", "-f", "-qq", "-o", log, "-e",
+                         "trace=openat,execve,clone,clone3,fork,vfork"},
+                        scratch.Write("tab-starts", "").string(),
+                        scratch.Write("tab-ends", "").string()};
+    EXPECT_EQ(c.offers(game.Path().string(), {""}, run), "0\n2\n255\n3\n4\n");
+    const TabCost cost = CostOfTab(ReadFile(log), game.Path(), run);
     EXPECT_EQ(cost.folderReads, c.folderReads);
     EXPECT_EQ(cost.processes, 0);
     EXPECT_EQ(cost.markerOpens, 0);
