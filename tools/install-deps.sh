@@ -18,6 +18,7 @@ packages=(
   dpkg-dev icoutils man-db lintian         # the packages: dependencies, resources, manual page, policy
   clang-format                             # the style check
   strace                                   # failing system calls injected into the Linux program
+  zsh fish                                 # the zsh and fish completions, in real shells
   hyperfine jq time                        # the bench: process timing, peak memory
   zip                                      # the Windows zip, written the same for the same files
   imagemagick                              # import, which tools/screenshots*.sh take pictures with

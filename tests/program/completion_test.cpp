@@ -1,45 +1,168 @@
-// The bash completion the package installs, loaded into a real bash and
-// driven as readline drives it on a Tab, in a folder of sets.
+// The completions the package installs, loaded into real shells and driven
+// as each drives them on a Tab, in a folder of sets: bash's as readline
+// calls it, zsh's through its completion system on a terminal, fish's
+// through `complete -C`, which is what fish's Tab runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/folder_layout.h"
 #include "support/program_run.h"
+#include "support/shell.h"
+#include "support/temp_folder.h"
 
 namespace levelswap::test_support {
 namespace {
 
 // Loads the completion, finds the function it registered for levelswap,
-// calls it with the words typed so far (the last one being completed) and
-// prints its answers, one a line, in order, then the user's glob options.
+// calls it with the words typed so far (the last one being completed),
+// between the Tab's marks (TabRun, below), and prints its answers, one a
+// line, in order, then the user's glob options.
 constexpr const char* kDriver = R"(
 shopt -s $SHELL_OPTIONS
 source "$1" || exit 2
 [[ $(complete -p levelswap) =~ -F\ ([^ ]+) ]] || exit 3
 COMP_WORDS=(levelswap "${@:2}")
 COMP_CWORD=$(($# - 1))
+exec 9<"$TAB_STARTS"
 "${BASH_REMATCH[1]}" levelswap "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+exec 9<"$TAB_ENDS"
 for answer in "${COMPREPLY[@]}"; do echo "$answer"; done | LC_ALL=C sort
 shopt -p $SHELL_OPTIONS
 )";
 
+// How a shell is started for a Tab: by itself, or under strace, and the
+// files it opens just before and just after the Tab, which mark the Tab in
+// strace's log.
+struct TabRun {
+  std::vector<std::string> tracer = {};  // the command's first words
+  std::string starts = "/dev/null";
+  std::string ends = "/dev/null";
+};
+
+std::vector<std::string> Command(const TabRun& run, std::vector<std::string> shell) {
+  shell.insert(shell.begin(), run.tracer.begin(), run.tracer.end());
+  return shell;
+}
+
+// The program where the shells look for it (fish loads the completion of
+// a command it finds, and only then), and the Tab's marks.
+Environment ShellEnvironment(const TabRun& run, Environment environment) {
+  const char* path = std::getenv("PATH");
+  environment.emplace_back("PATH", std::filesystem::path(LEVELSWAP_PROGRAM).parent_path().string() +
+                                       ":" + (path ? path : "/usr/bin:/bin"));
+  environment.emplace_back("TAB_STARTS", run.starts);
+  environment.emplace_back("TAB_ENDS", run.ends);
+  return environment;
+}
+
 std::string Completed(const std::string& folder, const std::vector<std::string>& words,
-                      const std::string& shellOptions) {
-  std::vector<std::string> command = {"/bin/bash", "-c", kDriver, "bash", LEVELSWAP_COMPLETION};
+                      const std::string& shellOptions, const TabRun& run = {}) {
+  std::vector<std::string> command =
+      Command(run, {"/bin/bash", "-c", kDriver, "bash", LEVELSWAP_COMPLETION});
   command.insert(command.end(), words.begin(), words.end());
-  Program bash({command, folder, {{"SHELL_OPTIONS", shellOptions}}});
+  Program bash({command, folder, ShellEnvironment(run, {{"SHELL_OPTIONS", shellOptions}})});
   EXPECT_EQ(bash.Wait(), 0) << bash.Output();
   return bash.Output();
 }
 
+// The words a shell offered, in one order whatever the shell's own, one a
+// line.
+std::string Sorted(std::vector<std::string> words) {
+  std::sort(words.begin(), words.end());
+  std::string text;
+  for (const std::string& word : words) text += word + "\n";
+  return text;
+}
+
+std::string BashOffers(const std::string& folder, const std::vector<std::string>& words,
+                       const TabRun& run) {
+  const std::string output = Completed(folder, words, "extglob", run);
+  return output.substr(0, output.rfind("shopt -s extglob\n"));
+}
+
+// The line typed: levelswap and the words after it.
+std::string CommandLine(const std::vector<std::string>& words) {
+  std::string line = "levelswap";
+  for (const std::string& word : words) line += " " + word;
+  return line;
+}
+
+// The lines of a shell's output that start with tag, without it, sorted.
+std::string OfferedLines(const std::string& output, const std::string& tag) {
+  std::istringstream lines(output);
+  std::vector<std::string> offered;
+  for (std::string shown; std::getline(lines, shown);) {
+    shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
+    if (shown.starts_with(tag)) offered.push_back(shown.substr(tag.size()));
+  }
+  return Sorted(offered);
+}
+
+// An interactive zsh with the completion where zsh finds it, its
+// completion system set up as by `compinit`, and every word the completion
+// hands to zsh (after zsh's own matching against what was typed) printed on
+// a line of its own.
+constexpr const char* kZshRc = R"(
+PS1='zsh-ready> '
+fpath=($COMPLETION_FOLDER $fpath)
+autoload -Uz compinit && compinit -u -D
+compadd() {
+  local -a offered
+  builtin compadd -O offered "$@"
+  (( $#offered )) && printf '\nzsh-offered %s\n' "${offered[@]}"
+  builtin compadd "$@"
+}
+)";
+
+std::string ZshOffers(const std::string& folder, const std::vector<std::string>& words,
+                      const TabRun& run) {
+  const TempFolder home;
+  home.Write(".zshrc", kZshRc);
+  std::filesystem::copy_file(LEVELSWAP_ZSH_COMPLETION, home.Path() / "_levelswap");
+  Program zsh({Command(run, {"/usr/bin/zsh", "-i"}), folder,
+               ShellEnvironment(run, {{"ZDOTDIR", home.Path().string()},
+                                      {"COMPLETION_FOLDER", home.Path().string()},
+                                      {"TERM", "dumb"}}),
+               true});
+  EXPECT_TRUE(zsh.WaitForOutput("zsh-ready> ")) << zsh.Output();
+  // The quotes keep the typed line from being taken for the answer.
+  zsh.Type(": <$TAB_STARTS; print tab-''starts\n");
+  EXPECT_TRUE(zsh.WaitForOutput("tab-starts")) << zsh.Output();
+  // Tab, then the line cleared (Ctrl-U) and the shell left.
+  zsh.Type(CommandLine(words) + "\t");
+  zsh.Type(std::string("\x15") + ": <$TAB_ENDS; exit\n");
+  EXPECT_EQ(zsh.Wait(), 0) << zsh.Output();
+  return OfferedLines(zsh.Output(), "zsh-offered ");
+}
+
+// fish finds the completion in a folder of its completion path on the
+// first Tab after levelswap, as it finds the installed one.
+std::string FishOffers(const std::string& folder, const std::vector<std::string>& words,
+                       const TabRun& run) {
+  const TempFolder completions;
+  std::filesystem::copy_file(LEVELSWAP_FISH_COMPLETION, completions.Path() / "levelswap.fish");
+  Program fish({Command(run, {"/usr/bin/fish", "--no-config", "-c",
+                              "set -p fish_complete_path $argv[1]; true <$TAB_STARTS; "
+                              "complete -C $argv[2]; true <$TAB_ENDS",
+                              completions.Path().string(), CommandLine(words)}),
+                folder, ShellEnvironment(run, {})});
+  EXPECT_EQ(fish.Wait(), 0) << fish.Output();
+  return OfferedLines(fish.Output(), "");
+}
+
 TEST(Completion, CompletesTheParkedSetsAndTheOptions) {
-  // Lev5 has no marker: a Tab reads none. Lev07, Lev256 and lev4 are no set
-  // folders; Lev3 is a file.
+  // Lev5 has no marker: a Tab reads none. Lev07, Lev256 and Lev012 are no
+  // set folders; Lev3 is a file. lev4 and LEV2 are set folders as Windows
+  // and Wine find them, LEV2 the same set as Lev2.
   const GameFolder game(
       TreeOf(ParseLayout("Lev:1 Lev0:0 Lev2:2 Lev10:10 Lev255:255 Lev5:- Lev07:7 Lev256:1 "
-                         "lev4:4 Lev3=file")));
+                         "lev4:4 Lev3=file LEV2:2 Lev012:12")));
   const GameFolder elsewhere(TreeOf(ParseLayout("Levels:1")));
   const struct {
     const char* what;
@@ -48,21 +171,139 @@ TEST(Completion, CompletesTheParkedSetsAndTheOptions) {
     const char* shellOptions;  // the user's own glob options, kept as they were
     std::string answers;
   } cases[] = {
-      {"any set", game, {""}, "extglob", "0\n10\n2\n255\n5\n"},
+      {"any set", game, {""}, "extglob", "0\n10\n2\n255\n4\n5\n"},
       {"sets starting with 2", game, {"2"}, "extglob", "2\n255\n"},
       {"no such set", game, {"7"}, "extglob", ""},
-      {"options", game, {"-"}, "extglob", "--help\n--list\n--version\n-h\n-l\n"},
+      {"options", game, {"-"}, "extglob", "--\n--help\n--list\n--version\n-h\n-l\n"},
       {"a long option", game, {"--l"}, "extglob", "--list\n"},
       {"only the first argument", game, {"2", ""}, "extglob", ""},
       {"outside a game folder", elsewhere, {""}, "extglob", ""},
       {"with failglob", game, {"1"}, "failglob", "10\n"},
       {"with nullglob", elsewhere, {""}, "nullglob", ""},
-      {"with nocaseglob", game, {""}, "nocaseglob", "0\n10\n2\n255\n5\n"},
+      {"with nocaseglob", game, {""}, "nocaseglob", "0\n10\n2\n255\n4\n5\n"},
+      {"with failglob outside", elsewhere, {""}, "failglob", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Completed(c.folder.Path().string(), c.words, c.shellOptions),
               c.answers + "shopt -s " + c.shellOptions + "\n");
+  }
+}
+
+// One table for the three shells: each offers the same words.
+struct ShellCase {
+  const char* what;
+  const char* layout;
+  std::vector<std::string> words;  // typed after levelswap, the last one being completed
+  std::string offered;             // sorted, one a line
+};
+
+const ShellCase kShellCases[] = {
+    {"the parked sets, in any case, once each",
+     "Lev:1 Lev0:0 Lev2:2 LEV2:2 lev4:4 lEV7:7 Lev10:10 Lev255:255 Lev5:-",
+     {""},
+     "0\n10\n2\n255\n4\n5\n7\n"},
+    {"no leading zero, nothing above 255, no file",
+     "Lev:1 Lev1:1 Lev012:12 LEV07:7 Lev256:1 lev300:1 Lev3=file Levels:1",
+     {""},
+     "1\n"},
+    {"sets starting with what was typed", "Lev:1 Lev2:2 lev25:25 Lev3:3", {"2"}, "2\n25\n"},
+    {"no such set", "Lev:1 Lev2:2", {"7"}, ""},
+    {"outside a game folder", "Levels:1", {""}, ""},
+    {"the options and --", "Lev:1 Lev2:2", {"-"}, "--\n--help\n--list\n--version\n-h\n-l\n"},
+    {"the long options", "Lev:1 Lev2:2", {"--"}, "--\n--help\n--list\n--version\n"},
+    {"an option", "Lev:1 Lev2:2", {"--v"}, "--version\n"},
+    {"the set after --", "Lev:1 Lev2:2 lev4:4", {"--", ""}, "2\n4\n"},
+    {"a set after --", "Lev:1 Lev2:2 lev4:4 Lev20:20", {"--", "2"}, "2\n20\n"},
+    {"no option after --", "Lev:1 Lev2:2", {"--", "-"}, ""},
+    {"nothing after the set", "Lev:1 Lev2:2", {"2", ""}, ""},
+    {"nothing after an option", "Lev:1 Lev2:2", {"--list", ""}, ""},
+    {"nothing after the set after --", "Lev:1 Lev2:2", {"--", "2", ""}, ""},
+};
+
+using Offers = std::string (*)(const std::string& folder, const std::vector<std::string>& words,
+                               const TabRun& run);
+
+void ExpectEveryShellCase(Offers offers) {
+  for (const ShellCase& c : kShellCases) {
+    SCOPED_TRACE(c.what);
+    const GameFolder game(TreeOf(ParseLayout(c.layout)));
+    EXPECT_EQ(offers(game.Path().string(), c.words, {}), c.offered);
+  }
+}
+
+TEST(Completion, BashOffersTheWordsOfTheTable) { ExpectEveryShellCase(BashOffers); }
+
+TEST(Completion, ZshOffersTheWordsOfTheTable) { ExpectEveryShellCase(ZshOffers); }
+
+TEST(Completion, FishOffersTheWordsOfTheTable) { ExpectEveryShellCase(FishOffers); }
+
+// What one Tab did besides offering words, read from strace's log between
+// the Tab's marks.
+struct TabCost {
+  int folderReads = 0;  // opens of the game folder as a folder
+  int processes = 0;    // processes started (fish's own threads are none)
+  int markerOpens = 0;
+};
+
+TabCost CostOfTab(const std::string& log, const std::filesystem::path& folder, const TabRun& run) {
+  const std::string here = std::filesystem::canonical(folder).string();
+  const std::vector<std::string> folderNames = {"\".\"", "\"" + here + "\"", "\"" + here + "/\""};
+  std::istringstream lines(log);
+  TabCost cost;
+  bool inTab = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("\"" + run.starts + "\"") != std::string::npos) inTab = true;
+    if (line.find("\"" + run.ends + "\"") != std::string::npos) inTab = false;
+    if (!inTab) continue;
+    for (const std::string& name : folderNames) {
+      if (line.find("O_DIRECTORY") != std::string::npos && line.find(name) != std::string::npos) {
+        ++cost.folderReads;
+      }
+    }
+    const bool startsAProcess =
+        line.find("execve(") != std::string::npos || line.find("fork(") != std::string::npos ||
+        (line.find("clone") != std::string::npos && line.find("CLONE_THREAD") == std::string::npos);
+    if (startsAProcess) ++cost.processes;
+    if (line.find(kMarker) != std::string::npos) ++cost.markerOpens;
+  }
+  return cost;
+}
+
+TEST(Completion, ATabReadsTheFolderAFixedNumberOfTimesAndStartsNothing) {
+  if (RunShell("command -v strace >/dev/null").exitCode != 0) {
+    GTEST_SKIP() << "strace is not installed; tools/install-deps.sh installs it";
+  }
+  // Many other files beside the sets, and names of every case.
+  Layout layout = ParseLayout("Lev:1 Lev0:0 Lev2:2 LEV3:3 lev4:4 Lev255:255");
+  for (int file = 0; file < 300; ++file) {
+    layout["Level" + std::to_string(file) + ".dat"] = {Entry::kFile, ""};
+  }
+  const GameFolder game(TreeOf(layout));
+  const struct {
+    const char* shell;
+    Offers offers;
+    int folderReads;  // fish's globs know no case: one for L, one for l
+  } cases[] = {
+      {"bash", BashOffers, 1},
+      {"zsh", ZshOffers, 1},
+      {"fish", FishOffers, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shell);
+    const TempFolder scratch;
+    const std::string log = (scratch.Path() / "strace.log").string();
+    // With seccomp's filter, strace stops the shell only at the calls it
+    // logs: zsh's start-up makes a great many others.
+    const TabRun run = {{"/usr/bin/strace", "--seccomp-bpf", "-f", "-qq", "-o", log, "-e",
+                         "trace=openat,execve,clone,clone3,fork,vfork"},
+                        scratch.Write("tab-starts", "").string(),
+                        scratch.Write("tab-ends", "").string()};
+    EXPECT_EQ(c.offers(game.Path().string(), {""}, run), "0\n2\n255\n3\n4\n");
+    const TabCost cost = CostOfTab(ReadFile(log), game.Path(), run);
+    EXPECT_EQ(cost.folderReads, c.folderReads);
+    EXPECT_EQ(cost.processes, 0);
+    EXPECT_EQ(cost.markerOpens, 0);
   }
 }
 

@@ -136,7 +136,9 @@ TEST_F(DebPackage, InstallsIntoUsrWithTheLibrariesItNeeds) {
        {"usr/bin/levelswap", "usr/lib/levelswap/levelswap-dialogs.so",
         "usr/share/man/man1/levelswap.1.gz", "usr/share/doc/levelswap/copyright",
         "usr/share/doc/levelswap/changelog.gz", "usr/share/lintian/overrides/levelswap",
-        "usr/share/bash-completion/completions/levelswap"}) {
+        "usr/share/bash-completion/completions/levelswap",
+        "usr/share/zsh/vendor-completions/_levelswap",
+        "usr/share/fish/vendor_completions.d/levelswap.fish"}) {
     EXPECT_TRUE(fs::is_regular_file(Installed(path))) << path;
   }
   EXPECT_NE(fs::status(Installed("usr/bin/levelswap")).permissions() & fs::perms::others_exec,

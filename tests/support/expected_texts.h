@@ -121,7 +121,8 @@ inline constexpr char kHelp[] =
     "  11  reading Lev/Levset.xdt or a rename failed; the folders are as before\n"
     "   1  an unknown option, a SET that is no number, or another error\n"
     "\n"
-    "In bash, Tab after levelswap completes the numbers of the sets parked here.\n"
+    "In bash, zsh and fish, Tab after levelswap completes the numbers of the sets\n"
+    "parked here.\n"
     "\n"
     "Full documentation: man levelswap\n";
 
