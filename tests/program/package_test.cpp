@@ -373,11 +373,25 @@ TEST_F(ShippingZip, HoldsThe32BitProgramItsReadmeAndLicence) {
   const std::string readme = ReadFile(unpacked_.Path() / "LevelSwap-README.txt");
   EXPECT_EQ(readme.find(std::string("Levelswap ") + kVersion), 0u);
   EXPECT_EQ(std::regex_search(readme, std::regex("[^\r]\n")), false);
-  // Among them the one line that lets IceWM give Wine's windows the keys.
-  for (const char* text :
-       {"LevelSwap.exe 2", "Start in", "errorlevel", "11", "LevelSwap-LICENSE.txt",
-        "When something goes wrong", "not signed",
-        R"(wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f)"}) {
+  // Among them the one line that lets IceWM give LevelSwap.exe's windows
+  // the keys, and the commands that check the download.
+  const std::vector<std::string> phrases = {
+      "LevelSwap.exe 2",
+      "Start in",
+      "errorlevel",
+      "11",
+      "LevelSwap-LICENSE.txt",
+      "When something goes wrong",
+      "not signed",
+      R"(wine reg add 'HKCU\Software\Wine\AppDefaults\LevelSwap.exe\X11 Driver' /v UseTakeFocus /d N /f)",
+      "Encoding: ANSI",
+      R"(C:\Program Files)",
+      "wine start /unix",
+      std::string("certutil -hashfile levelswap-") + kVersion + "-win32.zip SHA256",
+      "Get-FileHash",
+      "sha256sum -c SHA256SUMS",
+  };
+  for (const std::string& text : phrases) {
     EXPECT_NE(readme.find(text), std::string::npos) << text;
   }
   // The licence, LICENSE itself in Windows line ends.
