@@ -548,7 +548,9 @@ TEST(ZippedProgram, RunsUnderWineInTheGamesFolder) {
 // package it names intact, and it names both, one "SUM  NAME" line each (the
 // sum in lower case, which certutil on Windows prints too).
 TEST(PublishedSums, NameEachPackageWithItsSha256) {
-  SKIP_WITHOUT_PACKAGE(sums, "SHA256SUMS");
+  SKIP_WITHOUT_PACKAGE(zip, ZipName("win32"));
+  const fs::path sums = zip.parent_path() / "SHA256SUMS";
+  ASSERT_TRUE(fs::is_regular_file(sums)) << "tools/package.sh wrote no " << sums;
   const ShellRun check =
       Shell("cd " + Quoted(sums.parent_path()) + " && sha256sum -c --strict SHA256SUMS");
   EXPECT_EQ(check.exitCode, 0) << check.output;
