@@ -44,7 +44,7 @@ int ShowHelp() {
 }
 
 int ShowVersion() {
-  std::printf(texts::kVersion, LEVELSWAP_VERSION);
+  std::printf(texts::kVersion, LEVELSWAP_VERSION, LEVELSWAP_COPYRIGHT);
   return EXIT_SUCCESS;
 }
 
