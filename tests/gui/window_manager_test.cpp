@@ -188,11 +188,19 @@ struct Setting {
   int desktopDpi = 0;  // Xft.dpi of the display's resources; 0: none
 };
 
-std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
-  return std::string(info.param.windowManager) + (info.param.windows ? "_Windows" : "_Linux") +
-         (info.param.wineFocus == WineFocus::kUseTakeFocusN ? "_UseTakeFocusN" : "") +
-         (info.param.desktopDpi ? "_" + std::to_string(info.param.desktopDpi) + "dpi" : "");
+std::string NameOf(const Setting& setting) {
+  return std::string(setting.windowManager) + (setting.windows ? "_Windows" : "_Linux") +
+         (setting.wineFocus == WineFocus::kUseTakeFocusN ? "_UseTakeFocusN" : "") +
+         (setting.desktopDpi ? "_" + std::to_string(setting.desktopDpi) + "dpi" : "");
 }
+
+std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
+  return NameOf(info.param);
+}
+
+// GoogleTest would otherwise print a setting's bytes, padding included, into
+// the test's listed name, which then differs from one build to the next.
+void PrintTo(const Setting& setting, std::ostream* out) { *out << NameOf(setting); }
 
 class UnderWindowManager : public ::testing::TestWithParam<Setting> {
  protected:
