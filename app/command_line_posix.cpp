@@ -46,13 +46,23 @@ constexpr char kHelpAfterOptions[] =
     "\n"
     "Full documentation: man " LEVELSWAP_PROGRAM_NAME "\n";
 
-// What --version says, with the project's version in place of %s.
-constexpr char kVersion[] = LEVELSWAP_PROGRAM_NAME " %s\n";
+// What --version says, in the GNU coding standards' shape: the name and
+// version, the copyright line, the licence and where its terms are (the
+// path the package installs them at; no address, since a reader may be
+// offline), with the version and LICENSE's "YEAR HOLDER" in place of the
+// two %s.
+constexpr char kVersion[] = LEVELSWAP_PROGRAM_NAME
+    " %s\n"
+    "Copyright (c) %s\n"
+    "License MIT: see /usr/share/doc/" LEVELSWAP_PROGRAM_NAME
+    "/copyright for its terms.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 int ShowHelp();  // lists the rows below
 
 int ShowVersion() {
-  std::printf(kVersion, LEVELSWAP_VERSION);
+  std::printf(kVersion, LEVELSWAP_VERSION, LEVELSWAP_COPYRIGHT);
   return EXIT_SUCCESS;
 }
 

@@ -2,8 +2,8 @@
 # Packages this tree a second time, from a `git archive` of it (a source
 # tree without .git, as a tarball gives) in a folder of another name, built
 # minutes later, and compares the .deb and the zip byte for byte with those
-# tools/package.sh made here: one source must give the same packages
-# wherever and whenever it is built, with or without git.
+# tools/package.sh made here, and their SHA256SUMS: one source must give the
+# same packages wherever and whenever it is built, with or without git.
 # Usage: tools/check_reproducible.sh [FOLDER]
 #   FOLDER holds the packages to compare (default: $LEVELSWAP_PACKAGES, as
 #   tests/run_all.sh sets it); exits 77 when there is none.
@@ -36,6 +36,10 @@ done < <(git ls-files -z --modified --others --exclude-standard)
 (cd "$copy" && cmake --preset linux -DBUILD_TESTING=OFF >/dev/null && bash tools/package.sh win32 linux)
 
 status=0
+if [ ! -f "$copy/build/packages/SHA256SUMS" ]; then
+  echo "MISSING: SHA256SUMS, which tools/package.sh publishes beside the packages" >&2
+  status=1
+fi
 for again in "$copy"/build/packages/*; do
   name=${again##*/}
   if [ ! -f "$packages/$name" ]; then

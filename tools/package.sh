@@ -5,6 +5,8 @@
 #   levelswap_VERSION_ARCH.deb    the Linux program, its dialog module, its
 #                                 manual page, copyright and changelog,
 #                                 installing into /usr
+#   SHA256SUMS                    the packages' SHA-256 sums, published beside
+#                                 them (sha256sum -c SHA256SUMS checks them)
 # Arguments name the presets to package (default: win32 linux).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,3 +40,8 @@ for preset in "${presets[@]}"; do
   find "$work" -maxdepth 1 -type f \( -name '*.zip' -o -name '*.deb' \) \
     -exec cp {} build/packages/ \; -exec sh -c 'echo "packaged build/packages/${1##*/}"' _ {} \;
 done
+
+# The sums of every package in the folder (made now or before), zips first,
+# each kind in name order, so that the same packages give the same file.
+(cd build/packages && shopt -s nullglob && LC_ALL=C sha256sum -- *.zip *.deb >SHA256SUMS)
+echo "summed build/packages/SHA256SUMS"

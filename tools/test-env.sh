@@ -83,9 +83,9 @@ prepare_wine() {
 # Wine prefix that let the window manager manage Wine's windows, each with a
 # server of its own: one as Wine sets it up (exported as
 # LEVELSWAP_WM_WINEPREFIX), and one where Wine lets the window manager give
-# its windows the keyboard directly instead of through WM_TAKE_FOCUS, the
-# one-line fix the README gives for IceWM (UseTakeFocus=N, exported as
-# LEVELSWAP_WM_WINEPREFIX_NO_TAKE_FOCUS).
+# LevelSwap.exe's windows the keyboard directly instead of through
+# WM_TAKE_FOCUS, the one-line fix the README gives for IceWM (UseTakeFocus=N
+# for LevelSwap.exe alone, exported as LEVELSWAP_WM_WINEPREFIX_NO_TAKE_FOCUS).
 prepare_window_manager_tests() {
   local display=$DISPLAY
   xvfb_main_pid=$xvfb_pid
@@ -100,8 +100,13 @@ prepare_window_manager_tests() {
     grep -v '^"Managed"=' "$WINEPREFIX/user.reg" >"$wm_prefix/user.reg"
   fi
   local no_take_focus_prefix=$wm_prefix-no-take-focus
+  local app_key='Software\Wine\AppDefaults\LevelSwap.exe\X11 Driver'
+  # A copy without the setting in LevelSwap.exe's own key (made when it was
+  # every program's) is made again.
+  grep -qF "[${app_key//\\/\\\\}]" "$no_take_focus_prefix/user.reg" 2>/dev/null ||
+    rm -f "$no_take_focus_prefix/user.reg"
   if copy_wine_prefix "$wm_prefix" "$no_take_focus_prefix"; then
-    WINEPREFIX=$no_take_focus_prefix "$wine_tool" reg add 'HKCU\Software\Wine\X11 Driver' \
+    WINEPREFIX=$no_take_focus_prefix "$wine_tool" reg add "HKCU\\$app_key" \
       /v UseTakeFocus /d N /f >/dev/null 2>&1
     WINEPREFIX=$no_take_focus_prefix wineserver -w
   fi

@@ -7,8 +7,8 @@
 // tests/run_all.sh names a display for these tests (LEVELSWAP_WM_DISPLAY),
 // on which each test starts its window manager, and two Wine prefixes whose
 // windows the window manager manages: one as Wine sets it up
-// (LEVELSWAP_WM_WINEPREFIX), one with Wine's UseTakeFocus=N
-// (LEVELSWAP_WM_WINEPREFIX_NO_TAKE_FOCUS).
+// (LEVELSWAP_WM_WINEPREFIX), one with Wine's UseTakeFocus=N for
+// LevelSwap.exe (LEVELSWAP_WM_WINEPREFIX_NO_TAKE_FOCUS).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,6 +26,7 @@
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/shell.h"
+#include "support/temp_folder.h"
 #include "support/wine_build.h"
 #include "support/x_server.h"
 
@@ -176,7 +177,8 @@ class LinuxBuild final : public Build {
 // the focus (WM_TAKE_FOCUS) and then asks for it with the time of the click
 // that made the window manager offer it; IceWM has by then focused a window
 // of its own later than that, so the request is often ignored. With
-// UseTakeFocus=N the window manager focuses Wine's windows itself.
+// UseTakeFocus=N (set for LevelSwap.exe alone) the window manager focuses
+// its windows itself.
 enum class WineFocus { kTakeFocus, kUseTakeFocusN };
 
 struct Setting {
@@ -186,11 +188,19 @@ struct Setting {
   int desktopDpi = 0;  // Xft.dpi of the display's resources; 0: none
 };
 
-std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
-  return std::string(info.param.windowManager) + (info.param.windows ? "_Windows" : "_Linux") +
-         (info.param.wineFocus == WineFocus::kUseTakeFocusN ? "_UseTakeFocusN" : "") +
-         (info.param.desktopDpi ? "_" + std::to_string(info.param.desktopDpi) + "dpi" : "");
+std::string NameOf(const Setting& setting) {
+  return std::string(setting.windowManager) + (setting.windows ? "_Windows" : "_Linux") +
+         (setting.wineFocus == WineFocus::kUseTakeFocusN ? "_UseTakeFocusN" : "") +
+         (setting.desktopDpi ? "_" + std::to_string(setting.desktopDpi) + "dpi" : "");
 }
+
+std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
+  return NameOf(info.param);
+}
+
+// GoogleTest would otherwise print a setting's bytes, padding included, into
+// the test's listed name, which then differs from one build to the next.
+void PrintTo(const Setting& setting, std::ostream* out) { *out << NameOf(setting); }
 
 class UnderWindowManager : public ::testing::TestWithParam<Setting> {
  protected:
@@ -282,29 +292,39 @@ class UnderWindowManager : public ::testing::TestWithParam<Setting> {
     }
   }
 
-  // One run: the prompt's steps, then a click on the failure message's OK
-  // when the run is to end with 11.
+  // One run: the prompt's steps (none when the wanted set is given as an
+  // argument, and there is no prompt), then, when the run is to end with 11
+  // or 1, the steps on the window that follows, the failure message or the
+  // error report.
   struct Case {
     const char* what;
     std::vector<std::string> promptSteps;
     int exitCode;
     const char* activeSet;
     bool withoutSet0 = false;  // Lev0 removed, so that 0 fails
+    std::vector<std::string> messageSteps = {"click OK"};
+    const char* argument = nullptr;  // the wanted set, in place of the prompt
   };
 
   void Run(const Case& c) {
     SCOPED_TRACE(c.what);
     GameFolder game;
     if (c.withoutSet0) std::filesystem::remove_all(game.Path() / "Lev0");
-    Program levelSwap(build_->LevelSwap(game.Path()));
-    const std::string prompt = WaitForDialog(kPromptCaption);
-    ASSERT_NE(prompt, "") << levelSwap.Output();
-    const Places promptPlaces = build_->ControlsOf(kPromptCaption, prompt);
-    for (const auto& step : c.promptSteps) Do(step, prompt, promptPlaces);
-    if (c.exitCode == 11) {
-      const std::string message = WaitForDialog(build_->ProgramTitle());
+    Launch launch = build_->LevelSwap(game.Path());
+    if (c.argument) launch.arguments.push_back(c.argument);
+    Program levelSwap(launch);
+    if (!c.argument) {
+      const std::string prompt = WaitForDialog(kPromptCaption);
+      ASSERT_NE(prompt, "") << levelSwap.Output();
+      const Places promptPlaces = build_->ControlsOf(kPromptCaption, prompt);
+      for (const auto& step : c.promptSteps) Do(step, prompt, promptPlaces);
+    }
+    if (c.exitCode != 0) {
+      const std::string title = c.exitCode == 11 ? build_->ProgramTitle() : kReportTitle;
+      const std::string message = WaitForDialog(title);
       ASSERT_NE(message, "") << levelSwap.Output();
-      Do("click OK", message, build_->ControlsOf(build_->ProgramTitle(), message));
+      const Places places = build_->ControlsOf(title, message);
+      for (const auto& step : c.messageSteps) Do(step, message, places);
     }
     EXPECT_EQ(levelSwap.Wait(30s), c.exitCode) << levelSwap.Output();
     EXPECT_EQ(game.ActiveSet(), c.activeSet);
@@ -351,6 +371,20 @@ TEST_P(KeysUnderWindowManager, DialogsAnswerThePointerAndTheKeys) {
        "2"},
       // Set 5 is missing: the failure message's OK ends the run with 11.
       {"the failure message's OK", {"click field", "type 5", "key Return"}, 11, "1"},
+      // The windows after the prompt have the keyboard as they appear too:
+      // Enter answers the failure message and the error report.
+      {"Enter answers the failure message",
+       {"click field", "type 5", "key Return"},
+       11,
+       "1",
+       false,
+       {"focused", "key Return"}},
+      {"Enter answers the error report",
+       {"click field", "type x", "key Return"},
+       1,
+       "1",
+       false,
+       {"focused", "key Return"}},
   };
   for (const Case& c : cases) Run(c);
 }
@@ -367,19 +401,68 @@ INSTANTIATE_TEST_SUITE_P(Settings, KeysUnderWindowManager,
                                            Setting{"icewm", false, WineFocus::kTakeFocus, 144}),
                          SettingName);
 
-// What a player meets with Wine's default under IceWM: the prompt appears
-// without the keyboard (the README says so and gives the fix), and the
-// pointer still answers it. Keys typed after a click into it reach it in
-// about two runs of three only, a stock Wine dialog's as much as the
-// program's, so no test types there.
+// What a player meets with Wine's default under IceWM: each of the three
+// windows appears without the keyboard, so Enter goes nowhere (the README
+// says so and gives the fix), and the pointer still answers them. Keys typed
+// after a click into the prompt reach it in about two runs of three only, a
+// stock Wine dialog's as much as the program's, so no test types there.
 class WithoutKeyboardUnderWindowManager : public UnderWindowManager {};
 
-TEST_P(WithoutKeyboardUnderWindowManager, PromptAppearsWithoutTheKeyboard) {
-  Run({"the prompt appears without the keyboard; Cancel answers 0",
+TEST_P(WithoutKeyboardUnderWindowManager, WindowsAppearWithoutTheKeyboard) {
+  const Case cases[] = {
+      {"the prompt appears without the keyboard; Cancel answers 0",
        {"unfocused", "click Cancel"},
        0,
-       "0"});
+       "0"},
+      // Set 0 is missing: OK's 0 fails.
+      {"the failure message appears without the keyboard",
+       {"click OK"},
+       11,
+       "1",
+       true,
+       {"unfocused", "click OK"}},
+      // A wanted set that is no number, as a shortcut may give it.
+      {"the error report appears without the keyboard",
+       {},
+       1,
+       "1",
+       false,
+       {"unfocused", "click OK"},
+       "x"},
+  };
+  for (const Case& c : cases) Run(c);
 }
+
+// The README's setting is LevelSwap.exe's alone: its windows no longer offer
+// to take the focus (no WM_TAKE_FOCUS among their WM_PROTOCOLS), and every
+// other program of the prefix keeps Wine's default, the very same program
+// under another name among them.
+class FocusSettingUnderWindowManager : public UnderWindowManager {};
+
+TEST_P(FocusSettingUnderWindowManager, ChangesLevelSwapExeAlone) {
+  const auto wine = WineBuild::FromEnvironment();
+  TempFolder copy;
+  const std::filesystem::path other = copy.Path() / "Other.exe";
+  std::filesystem::copy_file(wine->folder / "LevelSwap.exe", other);
+  const Environment environment = {
+      {"WINEPREFIX", std::getenv("LEVELSWAP_WM_WINEPREFIX_NO_TAKE_FOCUS")}};
+  for (const auto& [exe, takesFocus] :
+       {std::pair{wine->folder / "LevelSwap.exe", false}, std::pair{other, true}}) {
+    SCOPED_TRACE(exe.filename().string());
+    GameFolder game;
+    Program program({{wine->wine, exe.string()}, game.Path(), environment});
+    const std::string prompt = WaitForDialog(kPromptCaption);
+    ASSERT_NE(prompt, "") << program.Output();
+    const std::string protocols = ShellOutput("xprop -id " + prompt + " WM_PROTOCOLS");
+    EXPECT_EQ(protocols.find("WM_TAKE_FOCUS") != std::string::npos, takesFocus) << protocols;
+    Do("click Cancel", prompt, build_->ControlsOf(kPromptCaption, prompt));
+    EXPECT_EQ(program.Wait(30s), 0) << program.Output();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, FocusSettingUnderWindowManager,
+                         ::testing::Values(Setting{"icewm", true, WineFocus::kUseTakeFocusN}),
+                         SettingName);
 
 INSTANTIATE_TEST_SUITE_P(Settings, WithoutKeyboardUnderWindowManager,
                          ::testing::Values(Setting{"icewm", true}), SettingName);

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/expected_texts.h"
@@ -124,8 +125,8 @@ const char* DialogTitleFor(int exitCode) { return exitCode == 11 ? kProgramTitle
 // Runs the program to its end; its exit code, and what it wrote in output.
 // A dialog that the Windows program shows is answered with Enter by
 // wine_driver.exe, as a player would.
-int Run(const ProgramUnderTest& program, const Scenario& s, const fs::path& folder,
-        std::string& output) {
+int RunToEnd(const ProgramUnderTest& program, const Scenario& s, const fs::path& folder,
+             std::string& output) {
   Launch launch{program.command, folder};
   launch.arguments.insert(launch.arguments.end(), s.arguments.begin(), s.arguments.end());
   // Without a display the native program tells its failures on standard
@@ -148,7 +149,7 @@ int Run(const ProgramUnderTest& program, const Scenario& s, const fs::path& fold
 void ExpectScenario(const ProgramUnderTest& program, const Scenario& s, const fs::path& folder) {
   MakeLayout(folder, s.before);
   std::string output;
-  EXPECT_EQ(Run(program, s, folder, output), s.exitCode) << output;
+  EXPECT_EQ(RunToEnd(program, s, folder, output), s.exitCode) << output;
   EXPECT_EQ(FormatLayout(ReadLayout(folder)), Canonical(s.after));
   // Every set folder still holds its own levels, wherever it now stands.
   for (const auto& [name, entry] : ReadLayout(folder)) {
@@ -244,6 +245,131 @@ TEST(EndToEndPlaces, DeepWorkingFolder) {
     const Scenario opened{"deep", "Lev:1 Lev2:2", {"2"}, 0, "Lev1:1 Lev:2", false};
     const Scenario refused{"deep", "Lev:1 Lev2:2", {"2"}, 11, "Lev:1 Lev2:2", true};
     ExpectScenario(program, program.windows ? refused : opened, deep);
+  }
+}
+
+// What the README tells a player of the game folder's depth: under Wine, a
+// folder of 244 characters switches and one of 246 fails (Wine opens the
+// 260-character marker path of a 245-character folder, which Windows' limit
+// of 259 refuses).
+TEST(EndToEndPlaces, DeepestWorkingFolderUnderWine) {
+  const ProgramUnderTest program = WindowsProgram();
+  if (!program.missing.empty()) GTEST_SKIP() << program.missing;
+  for (const std::size_t length : {244, 246}) {
+    SCOPED_TRACE(length);
+    TempFolder top;
+    fs::path deep = top.Path();
+    // The folder's Windows path is "Z:" and its Linux path.
+    while (deep.string().size() + 2 + 41 < length) deep /= std::string(40, 'd');
+    deep /= std::string(length - 2 - deep.string().size() - 1, 'e');
+    ASSERT_EQ(deep.string().size() + 2, length);
+    fs::create_directories(deep);
+    const Scenario opened{"deep", "Lev:1 Lev2:2", {"2"}, 0, "Lev1:1 Lev:2", false};
+    const Scenario refused{"deep", "Lev:1 Lev2:2", {"2"}, 11, "Lev:1 Lev2:2", true};
+    ExpectScenario(program, length < 245 ? opened : refused, deep);
+  }
+}
+
+// The markers a player's Notepad writes when told the wrong encoding:
+// "Unicode" (UTF-16 with its byte-order mark), "UTF-8 with BOM" (Windows 7
+// Notepad's "UTF-8"), and a line feed alone as the line end (an editor set to
+// Unix line ends). None is a set number: both programs show the failure
+// message and end with 11, and nothing is renamed.
+TEST(EndToEndPlaces, MarkersInAnotherEncodingFail) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } markers[] = {
+      {"Unicode", std::string("\xFF\xFE"
+                              "1\0\r\0\n\0",
+                              8)},
+      {"UTF-8 with BOM",
+       "\xEF\xBB\xBF"
+       "1\r\n"},
+      {"line feed alone", "1\n"},
+  };
+  for (const ProgramUnderTest& program : {NativeProgram(), WindowsProgram()}) {
+    if (!program.missing.empty()) continue;
+    for (const auto& marker : markers) {
+      SCOPED_TRACE(std::string(program.windows ? "windows, " : "linux, ") + marker.what);
+      Tree before = TreeOf(ParseLayout("Lev:1 Lev2:2"));
+      before[kActiveMarker] = marker.bytes;
+      const GameFolder game(before);
+      std::string output;
+      EXPECT_EQ(RunToEnd(program, {"", "", {"2"}, 11, "", true}, game.Path(), output), 11)
+          << output;
+      EXPECT_EQ(ReadTree(game.Path()), before);
+    }
+  }
+}
+
+// Under Wine the program works in the shell's current folder, wherever the
+// exe lies: started by its path from another folder it finds no Lev there
+// (the failure message, 11). `wine start /unix PATH`, as the README gives
+// it, starts it in its own folder, the game's, where it switches.
+TEST(EndToEndPlaces, UnderWineTheExeWorksInTheCurrentFolder) {
+  const ProgramUnderTest program = WindowsProgram();
+  if (!program.missing.empty()) GTEST_SKIP() << program.missing;
+  TempFolder home;
+  const fs::path game = home.Path() / "Brik";
+  WriteTree(game, TreeOf(ParseLayout("Lev:1 Lev2:2 Lev3:3")));
+  const fs::path exe = game / "LevelSwap.exe";
+  fs::copy_file(program.command[1], exe);
+  const std::string& wine = program.command[0];
+
+  ProgramUnderTest fromElsewhere = program;
+  fromElsewhere.command = {wine, exe.string()};
+  std::string output;
+  EXPECT_EQ(RunToEnd(fromElsewhere, {"", "", {"3"}, 11, "", true}, home.Path(), output), 11)
+      << output;
+  EXPECT_EQ(FormatLayout(ReadLayout(game)), Canonical("Lev:1 Lev2:2 Lev3:3 LevelSwap.exe=file"));
+
+  // start returns at once; the program switches on its own. The folder is
+  // looked at by name only while it may be renaming.
+  Program start({{wine, "start", "/unix", exe.string(), "3"}, home.Path()});
+  EXPECT_EQ(start.Wait(60s), 0) << start.Output();
+  for (int tries = 0; tries < 300 && !(fs::exists(game / "Lev1") && ActiveSetIn(game) == "3");
+       ++tries) {
+    std::this_thread::sleep_for(100ms);
+  }
+  const std::string switched = Canonical("Lev1:1 Lev2:2 Lev:3 LevelSwap.exe=file");
+  EXPECT_EQ(FormatLayout(ReadLayout(game)), switched);
+}
+
+// Under Wine, a folder is renamed even while another program holds a file
+// open in it, which Windows refuses: the game's open level file moves with
+// the parked set. A folder that is another program's current folder is
+// refused, as on Windows (the failure message, 11).
+TEST(EndToEndPlaces, UnderWineAFolderWithAnOpenFileIsRenamedAnyway) {
+  const ProgramUnderTest program = WindowsProgram();
+  if (!program.missing.empty()) GTEST_SKIP() << program.missing;
+  const struct {
+    const char* what;
+    const char* holder;  // a cmd line that holds Lev's held.txt open for some seconds
+    Scenario scenario;
+  } cases[] = {
+      {"a file open in Lev",
+       "ping -n 8 127.0.0.1 > Lev\\held.txt",
+       {"open file", "Lev:1 Lev2:2", {"2"}, 0, "Lev1:1 Lev:2", false}},
+      {"Lev the holder's current folder",
+       "cd Lev && ping -n 8 127.0.0.1 > held.txt",
+       {"current folder", "Lev:1 Lev2:2", {"2"}, 11, "Lev:1 Lev2:2", true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder game;
+    MakeLayout(game.Path(), c.scenario.before);
+    Program holder({{program.command[0], "cmd", "/c", c.holder}, game.Path()});
+    for (int tries = 0; tries < 300 && !fs::exists(game.Path() / "Lev" / "held.txt"); ++tries) {
+      std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(fs::exists(game.Path() / "Lev" / "held.txt")) << holder.Output();
+    std::string output;
+    EXPECT_EQ(RunToEnd(program, c.scenario, game.Path(), output), c.scenario.exitCode) << output;
+    // held.txt is no set folder's content: only the folders are compared.
+    EXPECT_EQ(FormatLayout(ReadLayout(game.Path())), Canonical(c.scenario.after));
+    EXPECT_TRUE(fs::exists(game.Path() / (c.scenario.exitCode == 0 ? "Lev1" : "Lev") / "held.txt"));
+    holder.Wait(60s);
   }
 }
 

@@ -200,6 +200,13 @@ TEST_F(DebPackage, CarriesCopyrightAndChangelogInDebiansFormats) {
   const ShellRun version =
       Shell("gzip -dc " + Quoted(changelog) + " | dpkg-parsechangelog -l - -S Version");
   EXPECT_EQ(version.output, std::string(kVersion) + "\n");
+
+  // --version names LICENSE's copyright line and the file that holds the
+  // licence's terms, which the package installs.
+  const ShellRun said = Shell(Quoted(Installed("usr/bin/levelswap")) + " --version");
+  EXPECT_EQ(said.output, VersionText(kVersion));
+  EXPECT_NE(said.output.find(licence.copyrightLine + "\n"), std::string::npos) << said.output;
+  EXPECT_NE(said.output.find(" /usr/share/doc/levelswap/copyright "), std::string::npos);
 }
 
 // `cmake --install --strip`, from the build these tests belong to (their
@@ -357,16 +364,36 @@ TEST_F(ShippingZip, HoldsThe32BitProgramItsReadmeAndLicence) {
                     .contains((*it)[1]))
         << (*it)[1];
   }
+  // Made for Windows 7 on (subsystem version 6.1, where GNU ld writes NT 4's
+  // 4.0), and telling a Remote Desktop server it needs no compatibility shims.
+  for (const char* field : {"\nMajorSubsystemVersion\t6\n", "\nMinorSubsystemVersion\t1\n",
+                            "\n\t\t\t\t\tTERMINAL_SERVICE_AWARE\n"}) {
+    EXPECT_NE(imports.find(field), std::string::npos) << field << imports;
+  }
 
   // Read in Notepad, so with Windows line ends throughout.
   const std::string readme = ReadFile(unpacked_.Path() / "LevelSwap-README.txt");
   EXPECT_EQ(readme.find(std::string("Levelswap ") + kVersion), 0u);
   EXPECT_EQ(std::regex_search(readme, std::regex("[^\r]\n")), false);
-  // Among them the one line that lets IceWM give Wine's windows the keys.
-  for (const char* text :
-       {"LevelSwap.exe 2", "Start in", "errorlevel", "11", "LevelSwap-LICENSE.txt",
-        "When something goes wrong", "not signed",
-        R"(wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f)"}) {
+  // Among them the one line that lets IceWM give LevelSwap.exe's windows
+  // the keys, and the commands that check the download.
+  const std::vector<std::string> phrases = {
+      "LevelSwap.exe 2",
+      "Start in",
+      "errorlevel",
+      "11",
+      "LevelSwap-LICENSE.txt",
+      "When something goes wrong",
+      "not signed",
+      R"(wine reg add 'HKCU\Software\Wine\AppDefaults\LevelSwap.exe\X11 Driver' /v UseTakeFocus /d N /f)",
+      "Encoding: ANSI",
+      R"(C:\Program Files)",
+      "wine start /unix",
+      std::string("certutil -hashfile levelswap-") + kVersion + "-win32.zip SHA256",
+      "Get-FileHash",
+      "sha256sum -c SHA256SUMS",
+  };
+  for (const std::string& text : phrases) {
     EXPECT_NE(readme.find(text), std::string::npos) << text;
   }
   // The licence, LICENSE itself in Windows line ends.
@@ -412,7 +439,8 @@ TEST_F(ShippingZip, ProgramCarriesItsVersionAndManifest) {
   EXPECT_EQ(ValueOf(strings, "FileVersion"), kVersion);
   EXPECT_EQ(ValueOf(strings, "ProductVersion"), kVersion);
   EXPECT_EQ(ValueOf(strings, "OriginalFilename"), "LevelSwap.exe");
-  EXPECT_NE(ValueOf(strings, "FileDescription").find("level set"), std::string::npos);
+  // The Task Manager's name for the process: the product's, not a sentence.
+  EXPECT_EQ(ValueOf(strings, "FileDescription"), "Levelswap");
   EXPECT_EQ(ValueOf(strings, "CompanyName"), "levelswap developers");
   // LICENSE's copyright line, and the licence by its name.
   const std::string copyright = ValueOf(strings, "LegalCopyright");
@@ -428,7 +456,8 @@ TEST_F(ShippingZip, ProgramCarriesItsVersionAndManifest) {
   EXPECT_EQ(FixedVersionWords(version), expected);
 }
 
-// An .ico file's images, in order: their size, colour depth and bytes.
+// An .ico file's images, in order: their size, colour depth and bytes (a
+// bitmap without its file header, or a whole PNG file).
 struct IconImage {
   unsigned width;
   unsigned height;
@@ -451,15 +480,17 @@ std::vector<IconImage> IconImages(const std::string& ico) {
     const std::size_t entry = 6 + 16 * i;
     const unsigned size = number(entry + 8, 4), offset = number(entry + 12, 4);
     if (offset > ico.size() || size > ico.size() - offset) break;
+    // A width or height of 256 is written as 0.
+    const auto side = [&](std::size_t at) { return number(at, 1) ? number(at, 1) : 256; };
     images.push_back(
-        {number(entry, 1), number(entry + 1, 1), number(entry + 6, 2), ico.substr(offset, size)});
+        {side(entry), side(entry + 1), number(entry + 6, 2), ico.substr(offset, size)});
   }
   return images;
 }
 
 // Icon group 1, the one Explorer shows, holds the committed icon: each size
-// a small icon takes at 100 %, 150 % and 200 % and Explorer's large icons
-// take, in full colour with transparency.
+// a small icon takes at 100 %, 150 % and 200 %, Explorer's large icons and
+// its extra large ones take, in full colour with transparency.
 TEST_F(ShippingZip, ProgramCarriesItsIcon) {
   SKIP_WITHOUT_PACKAGE(zip, ZipName("win32"));
   Unzip(zip, unpacked_.Path());
@@ -477,7 +508,7 @@ TEST_F(ShippingZip, ProgramCarriesItsIcon) {
     EXPECT_EQ(image.bitsPerPixel, 32u) << image.width;
     sizes.push_back(image.width);
   }
-  EXPECT_EQ(sizes, (std::vector<unsigned>{16, 24, 32, 48}));
+  EXPECT_EQ(sizes, (std::vector<unsigned>{16, 24, 32, 48, 256}));
 }
 
 // The zip of the build the dialog tests run (LEVELSWAP_WINDOWS_BUILD, the
@@ -513,6 +544,30 @@ TEST(ZippedProgram, RunsUnderWineInTheGamesFolder) {
   EXPECT_EQ(game.ActiveSet(), "1");
 }
 
+// ---- The sums published beside them --------------------------------------
+
+// SHA256SUMS, as a user checks a download with it: `sha256sum -c` finds each
+// package it names intact, and it names both, one "SUM  NAME" line each (the
+// sum in lower case, which certutil on Windows prints too).
+TEST(PublishedSums, NameEachPackageWithItsSha256) {
+  SKIP_WITHOUT_PACKAGE(zip, ZipName("win32"));
+  const fs::path sums = zip.parent_path() / "SHA256SUMS";
+  ASSERT_TRUE(fs::is_regular_file(sums)) << "tools/package.sh wrote no " << sums;
+  const ShellRun check =
+      Shell("cd " + Quoted(sums.parent_path()) + " && sha256sum -c --strict SHA256SUMS");
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+  std::string architecture = Shell("dpkg --print-architecture").output;
+  architecture.erase(architecture.find_last_not_of("\n") + 1);
+  const std::string text = ReadFile(sums);
+  for (const std::string& name :
+       {ZipName("win32"), std::string("levelswap_") + kVersion + "_" + architecture + ".deb"}) {
+    EXPECT_TRUE(std::regex_search(text, std::regex("(^|\n)[0-9a-f]{64}  " + name + "\n")))
+        << name << "\n"
+        << text;
+    EXPECT_NE(check.output.find(name + ": OK\n"), std::string::npos) << check.output;
+  }
+}
+
 // ---- The icon's source ----------------------------------------------------
 
 // The build takes the committed .ico, rendered from app/icon/levelswap.svg by
@@ -520,7 +575,8 @@ TEST(ZippedProgram, RunsUnderWineInTheGamesFolder) {
 // renderers of other versions smooth edges differently, by more than a small
 // edit to the drawing changes. What the rendering must give can: each size
 // Windows asks for, in 32-bit colour whose alpha channel leaves the corners
-// transparent and the front folder opaque.
+// transparent and the front folder opaque; the 256-pixel one stored as a
+// PNG file, as Windows reads an image that large.
 TEST(Icon, CommittedFileHoldsEverySizeInFullColourWithTransparency) {
   const std::vector<IconImage> images = IconImages(ReadFile(SourceFile("app/icon/levelswap.ico")));
   std::vector<unsigned> sizes;
@@ -529,6 +585,14 @@ TEST(Icon, CommittedFileHoldsEverySizeInFullColourWithTransparency) {
     sizes.push_back(image.width);
     EXPECT_EQ(image.height, image.width);
     ASSERT_EQ(image.bitsPerPixel, 32u);
+    if (image.width == 256) {
+      // The signature, then the IHDR chunk: width, height, 8 bits per
+      // channel, colour type 6 (red, green, blue and alpha).
+      const std::string png = "\x89PNG\r\n\x1a\n";
+      const std::string header = std::string("\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06", 18);
+      EXPECT_EQ(image.bytes.substr(0, png.size() + header.size()), png + header);
+      continue;
+    }
     // After the 40-byte bitmap header, blue, green, red and alpha of each
     // pixel, the bottom row first, then the 1-bit mask.
     const unsigned size = image.width;
@@ -541,7 +605,7 @@ TEST(Icon, CommittedFileHoldsEverySizeInFullColourWithTransparency) {
     EXPECT_EQ(alpha(size - 1, 0), 0) << "top right corner";
     EXPECT_EQ(alpha(size / 4, size * 3 / 4), 255) << "the front folder";
   }
-  EXPECT_EQ(sizes, (std::vector<unsigned>{16, 24, 32, 48}));
+  EXPECT_EQ(sizes, (std::vector<unsigned>{16, 24, 32, 48, 256}));
 }
 
 }  // namespace

@@ -251,14 +251,17 @@ TEST(ProgramWithoutDialogs, InformationOptionsAnswerOnStandardOutputAndTouchNoth
   }
 }
 
-// The help is read in a terminal of the usual width.
+// The help and the version are read in a terminal of the usual width.
 TEST(ProgramWithoutDialogs, HelpFitsEightyColumns) {
-  TempFolder elsewhere;
-  Program program = RunIn(elsewhere.Path(), {"--help"}, true);
-  ASSERT_EQ(program.Wait(), 0);
-  std::istringstream lines(program.Output());
-  for (std::string line; std::getline(lines, line);) {
-    EXPECT_LE(line.size(), 80u) << line;
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    TempFolder elsewhere;
+    Program program = RunIn(elsewhere.Path(), {option}, true);
+    ASSERT_EQ(program.Wait(), 0);
+    std::istringstream lines(program.Output());
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80u) << line;
+    }
   }
 }
 

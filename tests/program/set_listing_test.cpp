@@ -7,12 +7,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
+#include "support/shell.h"
 #include "support/temp_folder.h"
 
 namespace levelswap::test_support {
@@ -258,6 +261,71 @@ TEST(SetListing, OddMarkersAreNeitherWaitedOnNorReadWhole) {
                 "...\" is not a set number (it looks like UTF-16, two bytes to a character: save "
                 "the marker as plain ANSI or UTF-8 text)\n");
   EXPECT_LT(program.PeakMemoryKiB(), kMostKiB);
+}
+
+// Where a document gives the commands for adding a set: the block that
+// holds them, and what it writes in the place of what a reader sees.
+struct Documented {
+  const char* path;
+  const char* block;
+  std::vector<std::pair<std::string, std::string>> written;
+};
+
+const Documented kDocuments[] = {
+    // The shell block under "Adding a set".
+    {"README.md", "### Adding a set\n[\\s\\S]*?```sh\n([\\s\\S]*?)```", {}},
+    // The example under "Adding a set", in roff's escapes.
+    {"packaging/levelswap.1.in",
+     "\\.SS Adding a set\n[\\s\\S]*?\\.EX\n([\\s\\S]*?)\\.EE",
+     {{"\\(aq", "'"}, {"\\-", "-"}, {"\\e", "\\"}}},
+    // The zip's README.txt: the Linux lines, indented, under "Adding a level set".
+    {"packaging/README.txt.in",
+     "Adding a level set\n[\\s\\S]*?On Linux, the same is:\n\n((?:    [^\n]*\n)+)",
+     {{"    ", ""}}},
+};
+
+// The commands as the reader of the document sees them; empty when it
+// gives none.
+std::string DocumentedCommands(const Documented& document) {
+  const std::string text = ReadFile(fs::path(LEVELSWAP_SOURCE_DIR) / document.path);
+  std::smatch block;
+  if (!std::regex_search(text, block, std::regex(document.block))) return "";
+  std::string commands = block[1];
+  for (const auto& [written, shown] : document.written) {
+    for (auto at = commands.find(written); at != std::string::npos;
+         at = commands.find(written, at + shown.size())) {
+      commands.replace(at, written.size(), shown);
+    }
+  }
+  return commands;
+}
+
+// Followed word for word in a fresh game folder, with the built levelswap
+// first on PATH, the documented commands add a set that --list shows
+// unflagged, and that a switch makes active and a second switch parks
+// again.
+TEST(SetListing, TheDocumentedWayOfAddingASetWorks) {
+  for (const Documented& document : kDocuments) {
+    SCOPED_TRACE(document.path);
+    const std::string commands = DocumentedCommands(document);
+    ASSERT_NE(commands.find("Lev4"), std::string::npos) << commands;
+    const GameFolder game(TreeOf(ParseLayout("Lev:1 Lev2:2 Lev3:3")));
+    const std::string path = fs::path(LEVELSWAP_PROGRAM).parent_path().string();
+    const ShellRun run = RunShell("cd " + Quoted(game.Path()) + " && PATH=" + Quoted(path) +
+                                  ":$PATH DISPLAY= && set -e && " + commands);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "* 1  Lev      (active)\n"
+              "  2  Lev2\n"
+              "  3  Lev3\n"
+              "  4  Lev4\n");
+    for (const auto& [wanted, active] : {std::pair{"4", "4"}, std::pair{"1", "1"}}) {
+      Program program(WithoutDisplay({{LEVELSWAP_PROGRAM, wanted}, game.Path()}));
+      EXPECT_EQ(program.Wait(), 0) << program.Output();
+      EXPECT_EQ(game.ActiveSet(), active);
+    }
+    EXPECT_EQ(ReadFile(game.Path() / "Lev4" / kMarker), "4\r\n");
+  }
 }
 
 }  // namespace

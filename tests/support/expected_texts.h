@@ -133,9 +133,15 @@ inline std::string OptionRefusal(std::string_view option) {
   return Said("unrecognized option '" + std::string(option) + "'\n") + kTryHelp + "\n";
 }
 
-// What --version prints for the project's version.
+// What --version prints for the project's version: LICENSE's copyright
+// line, and where the package puts the licence's terms.
 inline std::string VersionText(std::string_view version) {
-  return "levelswap " + std::string(version) + "\n";
+  return "levelswap " + std::string(version) +
+         "\n"
+         "Copyright (c) 2026 levelswap developers\n"
+         "License MIT: see /usr/share/doc/levelswap/copyright for its terms.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace levelswap::test_support
