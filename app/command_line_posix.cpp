@@ -107,17 +107,20 @@ constexpr Option kOptions[] = {
 };
 
 // The rows as the system's programs list them: the short name, when there
-// is one, before the long name's column, and the help lines after the
-// longest long name. The completions read the names from this layout.
+// is one, then the long names in a column as wide as the longest, then the
+// help, whose further lines start in its column. The completions read the
+// names from this layout.
 std::string OptionLines() {
+  constexpr std::size_t kLongNameColumn = 6;  // after "  -h, "
   std::size_t longestName = 0;
   for (const Option& option : kOptions) longestName = std::max(longestName, option.longName.size());
-  const std::string helpIndent(2 + 4 + longestName + 2, ' ');
+  const std::string helpIndent(kLongNameColumn + longestName + 2, ' ');
   std::string lines;
   for (const Option& option : kOptions) {
-    std::string names = option.shortName.empty() ? "    " : std::string(option.shortName) + ", ";
-    names += option.longName;
-    lines += "  " + names + std::string(helpIndent.size() - 2 - names.size(), ' ');
+    const std::string names =
+        "  " + (option.shortName.empty() ? "    " : std::string(option.shortName) + ", ") +
+        std::string(option.longName);
+    lines += names + std::string(helpIndent.size() - names.size(), ' ');
     for (const char c : option.help) lines += c == '\n' ? "\n" + helpIndent : std::string(1, c);
     lines += '\n';
   }
