@@ -171,42 +171,44 @@ window_pairs() {
 # it after reading Lev's marker; and a Tab of the bash completion among
 # 100,000 entries against one glob of bash. Then each one's count of system
 # calls and instructions, which do not depend on the load of the machine.
-make_game "$work/native" 10 10
-make_game "$work/native-100000" 10 100000
+argument_entries=(10 100000)
+for entries in "${argument_entries[@]}"; do make_game "$work/native-$entries" 10 "$entries"; done
 make_game "$work/sets" 10
 for set in 0 {3..255}; do
   mkdir "$work/sets/Lev$set" && printf '%d\r\n' "$set" >"$work/sets/Lev$set/Levset.xdt"
 done
-time_in_rounds "$rounds" "$work/native" argument "$levelswap 2" \
-  "$work/native" argument-reference "$out/reference_switch 2" \
-  "$work/native-100000" argument-100000 "$levelswap 2" \
-  "$work/native-100000" argument-reference-100000 "$out/reference_switch 2" \
+measures=()
+for entries in "${argument_entries[@]}"; do
+  measures+=("$work/native-$entries" "argument-$entries" "$levelswap 2"
+             "$work/native-$entries" "argument-reference-$entries" "$out/reference_switch 2")
+done
+time_in_rounds "$rounds" "${measures[@]}" \
   "$work/sets" list "$levelswap --list" \
   "$work/sets" list-reference "$out/reference_list"
-for entries in 10 100000; do
-  name=$([ "$entries" = 10 ] && echo argument || echo "argument-$entries")
-  reference=$([ "$entries" = 10 ] && echo argument-reference || echo "argument-reference-$entries")
+for entries in "${argument_entries[@]}"; do
   timed_row "Argument path, Linux, $(grouped "$entries") other entries in the game folder (median of $rounds runs)" \
-    "$(median <"$work/$name.txt")" "$(median <"$work/$reference.txt")" "plain C, same calls" 1.15
+    "$(median <"$work/argument-$entries.txt")" "$(median <"$work/argument-reference-$entries.txt")" \
+    "plain C, same calls" 1.15
 done
-argument_flatness=$(ratio "$(median <"$work/argument-100000.txt")" "$(median <"$work/argument.txt")")
+argument_flatness=$(ratio "$(median <"$work/argument-100000.txt")" "$(median <"$work/argument-10.txt")")
 row "Argument path, Linux, 100,000 against 10 other entries" "" "" \
   "$argument_flatness" "≤ 1.2" "$(verdict "$argument_flatness" 1.2)"
 timed_row "--list, 256 sets, Linux (median of $rounds runs)" "$(median <"$work/list.txt")" \
   "$(median <"$work/list-reference.txt")" "C, readdir and the same safe reads" 1.15
 timed_row "--list, 256 sets, Linux, against the argument path (median of $rounds runs)" \
-  "$(median <"$work/list.txt")" "$(median <"$work/argument.txt")" "argument path" 5
+  "$(median <"$work/list.txt")" "$(median <"$work/argument-10.txt")" "argument path" 5
 
 # The question on a terminal of its own, without a display: start to the
 # question written there, in pairs run back to back in alternating order,
 # the program ended before it reads an answer, so nothing is switched.
 question_pairs() {
-  local i ta tb question=("$out/reference_question" "$caption" "$prompt")
+  local i ta tb mine=(env -u DISPLAY "$out/on_terminal" "$levelswap")
+  local floor=("$out/on_terminal" "$out/reference_question" "$caption" "$prompt")
   for ((i = 1; i <= $1; i++)); do
     if ((i % 2)); then
-      ta=$(env -u DISPLAY "$out/on_terminal" "$levelswap") && tb=$("$out/on_terminal" "${question[@]}")
+      ta=$("${mine[@]}") && tb=$("${floor[@]}")
     else
-      tb=$("$out/on_terminal" "${question[@]}") && ta=$(env -u DISPLAY "$out/on_terminal" "$levelswap")
+      tb=$("${floor[@]}") && ta=$("${mine[@]}")
     fi
     echo "$ta $tb"
   done
@@ -267,8 +269,8 @@ counted_row() {
   r=$(ratio "$2" "$3")
   row "$1" "$(grouped "$2")" "$(grouped "$3") ($4)" "$r" "${5:+≤ $5}" "${5:+$(verdict "$r" "$5")}"
 }
-for entries in 10 100000; do
-  folder=$([ "$entries" = 10 ] && echo "$work/native" || echo "$work/native-$entries")
+for entries in "${argument_entries[@]}"; do
+  folder=$work/native-$entries
   counted_row "Argument path, $(grouped "$entries") other entries: system calls" \
     "$(system_calls "$folder" "$levelswap" 2)" "$(system_calls "$folder" "$out/reference_switch" 2)" \
     "plain C, same calls" 1.35
@@ -363,8 +365,8 @@ timed_row "First window, Wine, on Xvfb (median of $window_rounds pairs)" \
 unset DISPLAY
 
 # 5. Peak memory (maximum resident set) of the runs above.
-row "Peak memory, argument path, Linux" "$(mib "$(peak_memory "$work/native" "$levelswap")")" \
-  "$(mib "$(peak_memory "$work/native" "$out/reference_switch")")" "" "" ""
+row "Peak memory, argument path, Linux" "$(mib "$(peak_memory "$work/native-10" "$levelswap")")" \
+  "$(mib "$(peak_memory "$work/native-10" "$out/reference_switch")")" "" "" ""
 row "Peak memory, first window, Linux" "$(mib "$(column_median 3 window)")" \
   "$(mib "$(column_median 4 window)")" "" "" ""
 row "Peak memory, argument path, Wine (Wine included)" "$(mib "${wine_memory[0]}")" \
