@@ -116,15 +116,17 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
 }
 
 // The number of system calls (execve included) that strace -c counted for
-// levelswap --list in a game folder of that layout.
+// levelswap --list in a game folder of that layout, but for the memory
+// manager's, which follow the allocator (the sanitized build's above all),
+// not the files read.
 int CallsListing(const std::string& layout) {
   const GameFolder game(TreeOf(ParseLayout(layout)));
   const TempFolder logFolder;
   const std::string log = (logFolder.Path() / "strace.log").string();
-  Program program(
-      WithoutDisplay({{LEVELSWAP_STRACE, "-f", "-c", "-o", log, LEVELSWAP_PROGRAM, "--list"},
-                      game.Path(),
-                      {{"ASAN_OPTIONS", "detect_leaks=0"}}}));
+  Program program(WithoutDisplay({{LEVELSWAP_STRACE, "-f", "-c", "-e", "trace=!%memory", "-o", log,
+                                   LEVELSWAP_PROGRAM, "--list"},
+                                  game.Path(),
+                                  {{"ASAN_OPTIONS", "detect_leaks=0"}}}));
   EXPECT_EQ(program.Wait(), 0) << program.Output();
   std::istringstream lines(ReadFile(log));
   // The last line: "100.00 SECONDS USECS/CALL CALLS [ERRORS] total".
