@@ -168,7 +168,7 @@ TEST(LinuxErrorReport, FaultsAreReportedWhereTheyHappened) {
 // in the flush of a stream, is reported too. The report's own end flushes
 // that stream again, and its second fault finds the handler reset: the
 // kernel ends the run by the signal.
-TEST(LinuxErrorReport, FaultWhileEndingIsReported) {
+TEST(LinuxErrorReport, FaultsAreReportedWhileTheProcessEnds) {
   TempFolder folder;
   const Finished run = RunNative(END_FAULT_PROGRAM, "", folder.Path());
   EXPECT_EQ(run.exitCode, -1);  // by a signal
