@@ -48,12 +48,11 @@ for preset in linux win32; do
 done
 
 mkdir -p "$out"
-# Set to 1 when the switch reads the marker of the set it brought forward:
-# the floor then reads it too.
-floor_reads_switched_marker=0
-switch_floor=(cc -O2)
-((floor_reads_switched_marker == 0)) || switch_floor+=(-DREAD_SWITCHED_MARKER)
-"${switch_floor[@]}" -o "$out/reference_switch" bench/reference_switch.c
+# The switch's floor makes the calls of the Linux program's whole job: the
+# names found in any case, and the marker of the set brought forward read
+# once more; the plain one only the two renames' and the marker's.
+cc -O2 -DSAME_JOB -o "$out/reference_switch" bench/reference_switch.c
+cc -O2 -o "$out/reference_switch_plain" bench/reference_switch.c
 cc -O2 -o "$out/reference_list" bench/reference_list.c
 cc -O2 -DPLAIN_READS -o "$out/reference_list_plain" bench/reference_list.c
 cc -O2 -o "$out/reference_question" bench/reference_question.c
@@ -277,6 +276,14 @@ for entries in "${argument_entries[@]}"; do
   counted_row "Argument path, $(grouped "$entries") other entries: instructions" \
     "$(instructions "$folder" "$levelswap" 2)" "$(instructions "$folder" "$out/reference_switch" 2)" \
     "plain C, same calls" 1.35
+  counted_row "Argument path, $(grouped "$entries") other entries: system calls against the plain switch" \
+    "$(system_calls "$folder" "$levelswap" 2)" \
+    "$(system_calls "$folder" "$out/reference_switch_plain" 2)" \
+    "plain C, the marker and the two renames alone"
+  counted_row "Argument path, $(grouped "$entries") other entries: instructions against the plain switch" \
+    "$(instructions "$folder" "$levelswap" 2)" \
+    "$(instructions "$folder" "$out/reference_switch_plain" 2)" \
+    "plain C, the marker and the two renames alone"
 done
 counted_row "--list, 256 sets: system calls" "$(system_calls "$work/sets" "$levelswap" --list)" \
   "$(system_calls "$work/sets" "$out/reference_list_plain")" "C, readdir, open, read and close" 1.35
