@@ -3,7 +3,7 @@
 # the argument path against a plain C program making the same system calls,
 # in game folders of 10 and 100,000 other entries; --list of 256 sets
 # against a C program making the same safe reads; the terminal question
-# against a C program asking it after reading Lev's marker; a Tab of the
+# against a C program asking it after reading the folder and Lev's marker; a Tab of the
 # bash completion among 100,000 entries against one glob; the system calls
 # (strace) and instructions (callgrind) of the argument path and --list
 # against their floors; the same switch with set folders of 10 to 100,000
@@ -167,7 +167,7 @@ window_pairs() {
 # entries; --list in a folder of all 256 sets (set 1 in Lev, so the reset
 # before each run has nothing to do there) against a C program making the
 # same safe reads; the terminal question there against a C program asking
-# it after reading Lev's marker; and a Tab of the bash completion among
+# it after reading the folder and Lev's marker; and a Tab of the bash completion among
 # 100,000 entries against one glob of bash. Then each one's count of system
 # calls and instructions, which do not depend on the load of the machine.
 argument_entries=(10 100000)
@@ -217,7 +217,7 @@ prompt=$(sed -n 's/^inline constexpr char kPromptQuestion\[\] = "\(.*\)";$/\1/p'
 (cd "$work/sets" && question_pairs "$rounds") >"$work/question.txt"
 timed_row "Terminal question, 256 sets, Linux (median of $rounds pairs)" \
   "$(column_median 1 question)" "$(column_median 2 question)" \
-  "C, asks after reading Lev's marker" 1.15
+  "C, reads the folder and Lev's marker, asks" 1.15
 
 # A Tab, timed inside one bash that has loaded the completion, against one
 # compgen -G 'Lev*' there, in alternating order; the folder holds the 256
