@@ -3,11 +3,13 @@
 // as a switch.
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "app/command_line_posix.h"
@@ -26,9 +28,13 @@ namespace {
 // one is opened on /dev/null first, in order, so each open takes the number
 // it is meant for. Without /dev/null (a bare chroot) nothing can be done.
 void OpenClosedStandardDescriptors() {
-  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
-    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
-    if (open("/dev/null", O_RDWR) == -1) return;
+  // One poll asks after all three: it marks a closed one POLLNVAL and, with
+  // no events asked for and no wait, has nothing else to do. It fails only
+  // for want of memory, when nothing else would work either.
+  pollfd standard[] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+  if (poll(standard, std::size(standard), 0) < 0) return;
+  for (const pollfd& descriptor : standard) {
+    if ((descriptor.revents & POLLNVAL) && open("/dev/null", O_RDWR) == -1) return;
   }
 }
 

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Measures levelswap and writes one Markdown table to build/bench/benchmark.md:
 # the argument path against a plain C program making the same system calls,
-# the same switch with set folders of 10 to 100,000 files beside a copy-based
-# swap, the first window against a minimal FLTK program, LevelSwap.exe's size
-# and imports, its argument path under 32-bit Wine against a bare mingw
-# program importing USER32 and GDI32 as every program with windows does, its
-# first window against a message box, and the peak memory of each.
+# in game folders of 10 and 100,000 other entries; --list of 256 sets
+# against a C program making the same safe reads; the terminal question
+# against a C program asking it after reading the folder and Lev's marker; a Tab of the
+# bash completion among 100,000 entries against one glob; the system calls
+# (strace) and instructions (callgrind) of the argument path and --list
+# against their floors; the same switch with set folders of 10 to 100,000
+# files beside a copy-based swap, the first window against a minimal FLTK
+# program, LevelSwap.exe's size and imports, its argument path under 32-bit
+# Wine against a bare mingw program importing USER32 and GDI32 as every
+# program with windows does, its first window against a message box, and
+# the peak memory of each.
 #
 # hyperfine times whole processes, each timed run preceded by an untimed
 # reset of the game folder; the commands compared take turns in rounds. On
@@ -13,12 +19,13 @@
 # Wine a figure is the fastest run: Wine's own start-up swings several-fold
 # between runs of one unchanged program, and the fastest run is what is left
 # of the program's own cost. first_window.c times the first windows, which
-# hyperfine cannot see, in pairs run back to back in alternating order; GNU
-# time gives the peak memory.
+# hyperfine cannot see, and on_terminal.c the terminal question, in pairs
+# run back to back in alternating order; GNU time gives the peak memory.
 #
 # usage: bash bench/run.sh [--update-docs]   (after tools/install-deps.sh)
 #   --update-docs  copies the table to docs/benchmark.md, which quotes it
-# BENCH_ROUNDS, BENCH_WINDOW_ROUNDS and BENCH_WINE_ROUNDS change how much is run.
+# BENCH_ROUNDS, BENCH_WINDOW_ROUNDS, BENCH_WINE_ROUNDS and BENCH_TAB_ROUNDS
+# change how much is run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -26,10 +33,11 @@ out=$root/build/bench
 rounds=${BENCH_ROUNDS:-200}
 window_rounds=${BENCH_WINDOW_ROUNDS:-30}
 wine_rounds=${BENCH_WINE_ROUNDS:-60}
+tab_rounds=${BENCH_TAB_ROUNDS:-20}
 case "${1:-}" in
   --update-docs) update_docs=1 ;;
   "") update_docs= ;;
-  *) sed -n '2,21p' "$0" >&2; exit 2 ;;
+  *) sed -n '2,28p' "$0" >&2; exit 2 ;;
 esac
 
 source tools/test-env.sh
@@ -40,7 +48,15 @@ for preset in linux win32; do
 done
 
 mkdir -p "$out"
-cc -O2 -o "$out/reference_switch" bench/reference_switch.c
+# The switch's floor makes the calls of the Linux program's whole job: the
+# names found in any case, and the marker of the set brought forward read
+# once more; the plain one only the two renames' and the marker's.
+cc -O2 -DSAME_JOB -o "$out/reference_switch" bench/reference_switch.c
+cc -O2 -o "$out/reference_switch_plain" bench/reference_switch.c
+cc -O2 -o "$out/reference_list" bench/reference_list.c
+cc -O2 -DPLAIN_READS -o "$out/reference_list_plain" bench/reference_list.c
+cc -O2 -o "$out/reference_question" bench/reference_question.c
+cc -O2 -o "$out/on_terminal" bench/on_terminal.c
 cc -O2 -o "$out/first_window" bench/first_window.c -lX11
 c++ -O2 -o "$out/minimal_window" bench/minimal_window.cpp -lfltk
 mingw_cc=(i686-w64-mingw32-gcc -O2 -mwindows)
@@ -55,13 +71,15 @@ work=$(mktemp -d)
 trap 'stop_test_env; rm -rf "$work"' EXIT
 
 # A game folder: set 1 active in Lev, set 2 parked in Lev2, each holding
-# FILES empty level files.
+# FILES empty level files, and beside them ENTRIES other empty files (none
+# by default).
 make_game() {
-  local folder=$1 files=$2 name
+  local folder=$1 files=$2 entries=${3:-0} name
   for name in Lev Lev2; do
     mkdir -p "$folder/$name"
     (cd "$folder/$name" && seq -f 'level%06g.lev' 1 "$files" | xargs touch)
   done
+  ((entries == 0)) || (cd "$folder" && seq -f 'other%06g.dat' 1 "$entries" | xargs touch)
   printf '1\r\n' >"$folder/Lev/Levset.xdt"
   printf '2\r\n' >"$folder/Lev2/Levset.xdt"
 }
@@ -101,6 +119,7 @@ column_median() { awk -v c="$1" '{ print $c }' "$work/$2.txt" | median; }
 fastest() { sort -g "$work/$1.txt" | head -n 1; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.2f ms", us / 1000 }'; }
 mib() { awk -v kib="$1" 'BEGIN { printf "%.1f MiB", kib / 1024 }'; }
+grouped() { sed ':a; s/\B[0-9]\{3\}\>/,&/; ta' <<<"$1"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v r="$1" -v limit="$2" 'BEGIN { print (r <= limit) ? "met" : "NOT met" }'; }
 
@@ -144,20 +163,135 @@ window_pairs() {
   done >"$work/$2.txt"
 }
 
-# 1. The argument path on Linux; and --list in a folder of all 256 sets (set
-# 1 in Lev, so the reset before each run has nothing to do there) against it.
-make_game "$work/native" 10
+# 1. The argument path on Linux, in game folders of 10 and of 100,000 other
+# entries; --list in a folder of all 256 sets (set 1 in Lev, so the reset
+# before each run has nothing to do there) against a C program making the
+# same safe reads; the terminal question there against a C program asking
+# it after reading the folder and Lev's marker; and a Tab of the bash completion among
+# 100,000 entries against one glob of bash. Then each one's count of system
+# calls and instructions, which do not depend on the load of the machine.
+argument_entries=(10 100000)
+for entries in "${argument_entries[@]}"; do make_game "$work/native-$entries" 10 "$entries"; done
 make_game "$work/sets" 10
 for set in 0 {3..255}; do
   mkdir "$work/sets/Lev$set" && printf '%d\r\n' "$set" >"$work/sets/Lev$set/Levset.xdt"
 done
-time_in_rounds "$rounds" "$work/native" argument "$levelswap 2" \
-  "$work/native" argument-reference "$out/reference_switch 2" \
-  "$work/sets" list "$levelswap --list"
-timed_row "Argument path, Linux (median of $rounds runs)" "$(median <"$work/argument.txt")" \
-  "$(median <"$work/argument-reference.txt")" "plain C, same calls" 1.15
+measures=()
+for entries in "${argument_entries[@]}"; do
+  measures+=("$work/native-$entries" "argument-$entries" "$levelswap 2"
+             "$work/native-$entries" "argument-reference-$entries" "$out/reference_switch 2")
+done
+time_in_rounds "$rounds" "${measures[@]}" \
+  "$work/sets" list "$levelswap --list" \
+  "$work/sets" list-reference "$out/reference_list"
+for entries in "${argument_entries[@]}"; do
+  timed_row "Argument path, Linux, $(grouped "$entries") other entries in the game folder (median of $rounds runs)" \
+    "$(median <"$work/argument-$entries.txt")" "$(median <"$work/argument-reference-$entries.txt")" \
+    "plain C, same calls" 1.15
+done
+argument_flatness=$(ratio "$(median <"$work/argument-100000.txt")" "$(median <"$work/argument-10.txt")")
+row "Argument path, Linux, 100,000 against 10 other entries" "" "" \
+  "$argument_flatness" "≤ 1.2" "$(verdict "$argument_flatness" 1.2)"
 timed_row "--list, 256 sets, Linux (median of $rounds runs)" "$(median <"$work/list.txt")" \
-  "$(median <"$work/argument.txt")" "argument path" 5
+  "$(median <"$work/list-reference.txt")" "C, readdir and the same safe reads" 1.15
+timed_row "--list, 256 sets, Linux, against the argument path (median of $rounds runs)" \
+  "$(median <"$work/list.txt")" "$(median <"$work/argument-10.txt")" "argument path" 5
+
+# The question on a terminal of its own, without a display: start to the
+# question written there, in pairs run back to back in alternating order,
+# the program ended before it reads an answer, so nothing is switched.
+question_pairs() {
+  local i ta tb mine=(env -u DISPLAY "$out/on_terminal" "$levelswap")
+  local floor=("$out/on_terminal" "$out/reference_question" "$caption" "$prompt")
+  for ((i = 1; i <= $1; i++)); do
+    if ((i % 2)); then
+      ta=$("${mine[@]}") && tb=$("${floor[@]}")
+    else
+      tb=$("${floor[@]}") && ta=$("${mine[@]}")
+    fi
+    echo "$ta $tb"
+  done
+}
+caption=$(sed -n 's/^inline constexpr char kPromptCaption\[\] = "\(.*\)";$/\1/p' levelsets/texts.h)
+prompt=$(sed -n 's/^inline constexpr char kPromptQuestion\[\] = "\(.*\)";$/\1/p' levelsets/texts.h)
+(cd "$work/sets" && question_pairs "$rounds") >"$work/question.txt"
+timed_row "Terminal question, 256 sets, Linux (median of $rounds pairs)" \
+  "$(column_median 1 question)" "$(column_median 2 question)" \
+  "C, reads the folder and Lev's marker, asks" 1.15
+
+# A Tab, timed inside one bash that has loaded the completion, against one
+# compgen -G 'Lev*' there, in alternating order; the folder holds the 256
+# sets and 100,000 files.
+completion=$root/packaging/levelswap.bash-completion
+cp -a "$work/sets" "$work/tab"
+(cd "$work/tab" && seq -f 'level%06g.lev' 1 100000 | xargs touch)
+tab='COMP_WORDS=(levelswap ""); COMP_CWORD=1; _levelswap levelswap "" levelswap'
+(cd "$work/tab" && LC_ALL=C bash -c '
+  source "$1"
+  for ((i = 1; i <= $2; i++)); do
+    for measure in $( ((i % 2)) && echo "tab glob" || echo "glob tab"); do
+      start=${EPOCHREALTIME/./}
+      if [ "$measure" = tab ]; then eval "$3"; else compgen -G "Lev*" >/dev/null; fi
+      took=$((${EPOCHREALTIME/./} - start))
+      [ "$measure" = tab ] && tab_us=$took || glob_us=$took
+    done
+    echo "$tab_us $glob_us"
+  done' bash "$completion" "$tab_rounds" "$tab") >"$work/tab.txt"
+timed_row "Tab of the bash completion, 100,000 entries (median of $tab_rounds)" \
+  "$(column_median 1 tab)" "$(column_median 2 tab)" "compgen -G 'Lev*'" 1.2
+# How often a Tab opens the folder: bash opens it once for each glob.
+folder_reads() {
+  (cd "$work/tab" && strace -f -e trace=openat -o "$work/openat.txt" bash -c "$1" bash "$completion") &&
+    grep -c '"\.", .*O_DIRECTORY' "$work/openat.txt"
+}
+tab_reads=$(folder_reads "source \"\$1\"; $tab")
+row "Tab of the bash completion, 100,000 entries: folder reads" "$tab_reads" \
+  "$(folder_reads "compgen -G 'Lev*' >/dev/null") (one glob)" "" "1" \
+  "$([ "$tab_reads" = 1 ] && echo met || echo "NOT met")"
+
+# System calls (strace -f -c, execve included) and instructions executed
+# (valgrind's callgrind, the dynamic loader's included) of one run, each
+# after the reset of the game folder: the floor of --list's calls is the
+# plain one, open, read and close a marker.
+# usage: system_calls FOLDER COMMAND...; instructions FOLDER COMMAND...
+system_calls() {
+  (cd "$1" && eval "$reset_game" && strace -f -c -o "$work/strace.txt" "${@:2}" >/dev/null) &&
+    awk '$NF == "total" { print $4 }' "$work/strace.txt"
+}
+instructions() {
+  (cd "$1" && eval "$reset_game" &&
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "${@:2}" 2>&1 >/dev/null) |
+    awk '/Collected :/ { print $NF }'
+}
+counted_row() {
+  local r
+  r=$(ratio "$2" "$3")
+  row "$1" "$(grouped "$2")" "$(grouped "$3") ($4)" "$r" "${5:+≤ $5}" "${5:+$(verdict "$r" "$5")}"
+}
+for entries in "${argument_entries[@]}"; do
+  folder=$work/native-$entries
+  counted_row "Argument path, $(grouped "$entries") other entries: system calls" \
+    "$(system_calls "$folder" "$levelswap" 2)" "$(system_calls "$folder" "$out/reference_switch" 2)" \
+    "plain C, same calls" 1.35
+  counted_row "Argument path, $(grouped "$entries") other entries: instructions" \
+    "$(instructions "$folder" "$levelswap" 2)" "$(instructions "$folder" "$out/reference_switch" 2)" \
+    "plain C, same calls" 1.35
+  counted_row "Argument path, $(grouped "$entries") other entries: system calls against the plain switch" \
+    "$(system_calls "$folder" "$levelswap" 2)" \
+    "$(system_calls "$folder" "$out/reference_switch_plain" 2)" \
+    "plain C, the marker and the two renames alone"
+  counted_row "Argument path, $(grouped "$entries") other entries: instructions against the plain switch" \
+    "$(instructions "$folder" "$levelswap" 2)" \
+    "$(instructions "$folder" "$out/reference_switch_plain" 2)" \
+    "plain C, the marker and the two renames alone"
+done
+counted_row "--list, 256 sets: system calls" "$(system_calls "$work/sets" "$levelswap" --list)" \
+  "$(system_calls "$work/sets" "$out/reference_list_plain")" "C, readdir, open, read and close" 1.35
+counted_row "--list, 256 sets: system calls against the same safe reads" \
+  "$(system_calls "$work/sets" "$levelswap" --list)" \
+  "$(system_calls "$work/sets" "$out/reference_list")" "C, readdir and the same safe reads"
+counted_row "--list, 256 sets: instructions" "$(instructions "$work/sets" "$levelswap" --list)" \
+  "$(instructions "$work/sets" "$out/reference_list")" "C, readdir and the same safe reads"
 
 # 2. Scale: the same switch with 10, 1,000 and 100,000 files per set folder;
 # then a copy-based swap of the same folders, each run switching there and
@@ -238,8 +372,8 @@ timed_row "First window, Wine, on Xvfb (median of $window_rounds pairs)" \
 unset DISPLAY
 
 # 5. Peak memory (maximum resident set) of the runs above.
-row "Peak memory, argument path, Linux" "$(mib "$(peak_memory "$work/native" "$levelswap")")" \
-  "$(mib "$(peak_memory "$work/native" "$out/reference_switch")")" "" "" ""
+row "Peak memory, argument path, Linux" "$(mib "$(peak_memory "$work/native-10" "$levelswap")")" \
+  "$(mib "$(peak_memory "$work/native-10" "$out/reference_switch")")" "" "" ""
 row "Peak memory, first window, Linux" "$(mib "$(column_median 3 window)")" \
   "$(mib "$(column_median 4 window)")" "" "" ""
 row "Peak memory, argument path, Wine (Wine included)" "$(mib "${wine_memory[0]}")" \

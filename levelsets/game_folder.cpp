@@ -57,11 +57,14 @@ bool IsActiveFolderName(std::string_view name) { return SameNameToTheGame(name, 
 
 // The inverse of SetFolderName in any case: the digits must be what
 // SetFolderName gives for their number, which leaves out Lev07 and Lev+7.
+// Written into a buffer of its own, not a string: --list asks this of
+// every entry of the folder.
 std::optional<SetNumber> SetOfParkedFolderName(std::string_view name) {
   const auto number = DigitsAfterLev(name);
   if (!number || *number > 255) return std::nullopt;
-  const std::string canonical = SetFolderName(static_cast<SetNumber>(*number));
-  if (!SameNameToTheGame(canonical, name)) return std::nullopt;
+  char digits[3];
+  const auto written = std::to_chars(digits, digits + sizeof digits, *number);
+  if (name.substr(3) != std::string_view(digits, written.ptr - digits)) return std::nullopt;
   return static_cast<SetNumber>(*number);
 }
 

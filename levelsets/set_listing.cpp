@@ -1,6 +1,7 @@
 #include "levelsets/set_listing.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "levelsets/errors.h"
@@ -172,30 +173,32 @@ SetListing ListSets(SetFolders& folders, char separator) {
   }
   const Entries entries = Sorted(std::move(found));
 
+  std::array<std::vector<const FoundSetFolder*>, 256> bySet;
+  for (const auto& [set, entry] : entries.parked) bySet[set].push_back(&entry);
   std::vector<Row> rows;
-  for (const auto& [set, entry] : entries.parked) {
-    std::vector<const FoundSetFolder*> sameSet;
-    for (const auto& [otherSet, other] : entries.parked) {
-      if (otherSet == set) sameSet.push_back(&other);
-    }
-    rows.push_back(ParkedRow(folders, entry, set, Twin(sameSet, entry.name), separator));
-  }
+  for (const auto& [set, entry] : entries.parked)
+    rows.push_back(ParkedRow(folders, entry, set, Twin(bySet[set], entry.name), separator));
   std::vector<Row> active = ActiveRows(folders, entries.active, separator, listing.activeFailure);
   if (active.size() == 1) FlagParkingNameTaken(active[0], entries, rows);
   rows.insert(rows.end(), active.begin(), active.end());
   for (const std::string& name : entries.lookAlikes)
     rows.push_back({{}, name, false, false, {*LookAlikeNote(name)}, "-"});
-  std::sort(rows.begin(), rows.end(), ComesFirst);
+  // The rows stay where they are and are put in order by reference: a row
+  // is dear to move, with its texts, and a folder of 256 sets has as many.
+  std::vector<const Row*> ordered;
+  for (const Row& row : rows) ordered.push_back(&row);
+  std::sort(ordered.begin(), ordered.end(),
+            [](const Row* a, const Row* b) { return ComesFirst(*a, *b); });
 
   std::size_t numberWidth = 1;
   for (const Row& row : rows) {
     if (row.set) numberWidth = std::max(numberWidth, std::to_string(*row.set).size());
   }
-  for (const Row& row : rows) {
-    listing.lines += LineOf(row, numberWidth);
-    if (row.set && row.usable &&
-        std::find(listing.sets.begin(), listing.sets.end(), *row.set) == listing.sets.end())
-      listing.sets.push_back(*row.set);
+  for (const Row* row : ordered) {
+    listing.lines += LineOf(*row, numberWidth);
+    // In number order, so a set already named is the last one.
+    if (row->set && row->usable && (listing.sets.empty() || listing.sets.back() != *row->set))
+      listing.sets.push_back(*row->set);
   }
   return listing;
 }

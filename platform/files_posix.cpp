@@ -44,6 +44,19 @@ bool RenameAfterCheck(const char* from, const char* to) {
   return rename(from, to) == 0;
 }
 
+// The code of the error that keeps the open file fd from being read, or 0
+// for none. A folder opens fine for reading on Linux, and a FIFO, a socket
+// or a device might never begin or never end: only a regular file is read.
+// fstat of an open descriptor never answers kNotRegularFile itself.
+constexpr int kNotRegularFile = EINVAL;
+int ReasonNotToRead(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return errno;
+  if (S_ISREG(st.st_mode)) return 0;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  return kNotRegularFile;
+}
+
 // The kernel's word for the running file; nothing where /proc is not
 // mounted (a chroot, a container).
 std::optional<std::string> PathFromProc() {
@@ -103,23 +116,18 @@ std::string CurrentFolder() {
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   // Opened without blocking: opening a FIFO for reading would otherwise wait
-  // for a writer, for ever. What it is is looked at once it is open.
+  // for a writer, for ever. The flag stays: it changes nothing for a
+  // regular file, the only kind that is read.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) RaiseErrno("cannot open");
-  // A folder opens fine for reading on Linux, and a FIFO, a socket or a
-  // device might never begin or never end: only a regular file is read.
-  struct stat st;
-  int code = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-  const bool regular = code == 0 && S_ISREG(st.st_mode);
-  if (regular && fcntl(fd, F_SETFL, O_RDONLY) == 0) {  // reads block again
+  const int code = ReasonNotToRead(fd);
+  if (code == 0) {
     handle_ = fd;
     return;
   }
-  if (regular) code = errno;
   close(fd);
-  if (code == 0) Raise<EInOutError>("cannot open: not a regular file", EINVAL);
-  errno = code;
-  RaiseErrno("cannot open");
+  if (code == kNotRegularFile) Raise<EInOutError>("cannot open: not a regular file", code);
+  RaiseErrno("cannot open", code);
 }
 
 std::size_t ReadOnlyFile::Read(char* buffer, std::size_t size) {

@@ -20,8 +20,8 @@ struct ErrorFacts;
 // handlers caught.
 [[noreturn]] void ShowReportAndEnd(const ErrorFacts& facts, const std::string& afterword = {});
 
-// The end sequence: tears down the program's windows, removes the error
-// handling and ends the process with exitCode. Every end goes through here.
+// The end sequence: tears down the program's windows, flushes what is
+// buffered and ends the process with exitCode. Every end goes through here.
 [[noreturn]] void EndProcess(int exitCode);
 
 }  // namespace levelswap::report

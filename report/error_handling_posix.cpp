@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 
 #include "report/error_handling.h"
 #include "report/error_report.h"
@@ -22,7 +21,6 @@ namespace levelswap::report {
 namespace {
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-struct sigaction previousActions[std::size(kFaultSignals)];
 
 // Room for the report itself to run after the program's stack overflowed.
 alignas(16) char faultStack[256 * 1024];
@@ -98,17 +96,6 @@ void OnFault(int signal, siginfo_t* info, void* context) {
   ShowReportAndEnd(FactsOfSignal(signal, *info, *static_cast<const ucontext_t*>(context)));
 }
 
-void RemoveErrorHandling() {
-  for (std::size_t i = 0; i < std::size(kFaultSignals); ++i) {
-    sigaction(kFaultSignals[i], &previousActions[i], nullptr);
-  }
-  // Refused while the report of a fault still runs on this stack; the
-  // process ends a moment later either way.
-  stack_t off{};
-  off.ss_flags = SS_DISABLE;
-  sigaltstack(&off, nullptr);
-}
-
 }  // namespace
 
 void InstallErrorHandling() {
@@ -125,14 +112,16 @@ void InstallErrorHandling() {
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   for (int signal : kFaultSignals) sigaddset(&action.sa_mask, signal);
-  for (std::size_t i = 0; i < std::size(kFaultSignals); ++i) {
-    sigaction(kFaultSignals[i], &action, &previousActions[i]);
-  }
+  for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
 }
 
+// The fault handlers stay to the end: a fault while the windows are torn
+// down or stdio is flushed is reported like any other, and the report's own
+// end comes back here, where a second fault finds the handler reset or its
+// signal blocked (above) and the kernel ends the process. Nothing is undone
+// by leaving them, as _exit runs no code of the program's after it.
 void EndProcess(int exitCode) {
   ui::ReleaseDialogs();
-  RemoveErrorHandling();
   std::fflush(nullptr);
   // _exit, not exit: the windows are torn down and stdio flushed already, and
   // the program writes nothing to disk, so there is nothing left for atexit

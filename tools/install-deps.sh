@@ -19,7 +19,7 @@ packages=(
   clang-format                             # the style check
   strace                                   # failing system calls injected into the Linux program
   zsh fish                                 # the zsh and fish completions, in real shells
-  hyperfine jq time                        # the bench: process timing, peak memory
+  hyperfine jq time valgrind               # the bench: process timing, peak memory, instructions
   zip                                      # the Windows zip, written the same for the same files
   imagemagick                              # import, which tools/screenshots*.sh take pictures with
 )

@@ -165,6 +165,20 @@ TEST(LinuxErrorReport, FaultsAreReportedWhereTheyHappened) {
   }
 }
 
+// The fault handlers stay to the end: a fault while the process ends, here
+// in the flush of a stream, is reported too. The report's own end flushes
+// that stream again, and its second fault finds the handler reset: the
+// kernel ends the run by the signal.
+TEST(LinuxErrorReport, FaultsAreReportedWhileTheProcessEnds) {
+  TempFolder folder;
+  const Finished run = RunNative(END_FAULT_PROGRAM, "", folder.Path());
+  EXPECT_EQ(run.exitCode, -1);  // by a signal
+  const auto text = ReportText(run.output);
+  ASSERT_TRUE(text) << run.output;
+  EXPECT_TRUE(text->starts_with(ReportStart("EAccessViolation", "end_fault_program"))) << *text;
+  EXPECT_NE(text->find(". Read of address 00000000"), std::string::npos) << *text;
+}
+
 // --- LevelSwap.exe under Wine --------------------------------------------
 
 // The ways the box can be closed, as wine_driver commands.

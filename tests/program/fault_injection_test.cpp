@@ -4,6 +4,7 @@
 // faults (-e inject), so the program under test is the one that ships, with
 // nothing loaded into it. After every fault the run must end as the README
 // says, with no folder and no file lost, and say which call failed and why.
+// strace also counts what --list costs in calls for each marker it reads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -106,6 +107,46 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
     }
     EXPECT_EQ(ReadTree(game.Path()), Renamed(before, c.renamed));
   }
+}
+
+// The number of system calls (execve included) that strace -c counted for
+// levelswap --list in a game folder of that layout, but for the memory
+// manager's, which follow the allocator (the sanitized build's above all),
+// not the files read.
+int CallsListing(const std::string& layout) {
+  const GameFolder game(TreeOf(ParseLayout(layout)));
+  const TempFolder logFolder;
+  const std::string log = (logFolder.Path() / "strace.log").string();
+  Program program(WithoutDisplay({{LEVELSWAP_STRACE, "-f", "-c", "-e", "trace=!%memory", "-o", log,
+                                   LEVELSWAP_PROGRAM, "--list"},
+                                  game.Path(),
+                                  {{"ASAN_OPTIONS", "detect_leaks=0"}}}));
+  EXPECT_EQ(program.Wait(), 0) << program.Output();
+  std::istringstream lines(ReadFile(log));
+  // The last line: "100.00 SECONDS USECS/CALL CALLS [ERRORS] total".
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.ends_with(" total")) continue;
+    std::istringstream fields(line);
+    std::string percent, seconds, perCall;
+    int calls = 0;
+    fields >> percent >> seconds >> perCall >> calls;
+    return calls;
+  }
+  ADD_FAILURE() << "no total in " << ReadFile(log);
+  return 0;
+}
+
+// A parked marker is read with the calls that reading it safely takes and
+// no more: open (without blocking, so a FIFO is never waited on), fstat
+// (only a regular file is read), one read, close. Counted as what 32 more
+// sets add, so that the start-up's calls drop out.
+TEST(FaultInjection, ListReadsEachMarkerInFourCalls) {
+  if (!StraceWorks()) GTEST_SKIP() << LEVELSWAP_STRACE << " cannot trace here";
+  std::string layout = "Lev:0";
+  const int few = CallsListing(layout);
+  for (int set = 1; set <= 32; ++set)
+    layout += " Lev" + std::to_string(set) + ":" + std::to_string(set);
+  EXPECT_LE(CallsListing(layout) - few, 32 * 4);
 }
 
 }  // namespace

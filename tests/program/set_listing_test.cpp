@@ -170,6 +170,21 @@ TEST(SetListing, ListsTheSetsAndFlagsWhatASwitchWouldMeet) {
   }
 }
 
+// Started with standard descriptors closed, the program opens each on
+// /dev/null first: the answer goes there, not into the folder it reads,
+// which would otherwise take the free number, and the run ends well.
+TEST(SetListing, ClosedStandardDescriptorsAreOpenedOnDevNull) {
+  const GameFolder game(TreeOf(ParseLayout("Lev:1 Lev2:2")));
+  for (const char* closing : {">&-", "<&- >&-", "<&- >&- 2>&-"}) {
+    SCOPED_TRACE(closing);
+    Program program(WithoutDisplay(
+        {{"/bin/sh", "-c", "exec \"$@\" "s + closing, "sh", LEVELSWAP_PROGRAM, "--list"},
+         game.Path()}));
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_EQ(program.Output(), "");
+  }
+}
+
 TEST(SetListing, ShortOptionListsToo) {
   const GameFolder game(TreeOf(ParseLayout("Lev:1 Lev2:2")));
   Program program = ListIn(game.Path(), "-l");
