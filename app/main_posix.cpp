@@ -1,5 +1,6 @@
-// Entry point of the Linux program. The shell has already split the command
-// line, so the first argument is taken from argv.
+// Entry point of the Linux program: its standard descriptors and output, and
+// what its command line asks for (app/command_line_posix.h), answered or run
+// as a switch.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,22 +11,15 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
-#include <string_view>
 
+#include "app/command_line_posix.h"
 #include "app/system_world.h"
-#include "levelsets/command_line.h"
-#include "levelsets/errors.h"
-#include "levelsets/set_numbers.h"
 #include "levelsets/switch_run.h"
-#include "levelsets/texts.h"
 #include "platform/posix_api.h"
-#include "platform/set_folders.h"
 #include "report/error_handling.h"
 #include "ui/dialogs.h"
 
 namespace {
-
-namespace texts = levelswap::texts;
 
 // A process started with descriptor 0, 1 or 2 closed (`levelswap 9 2>&-`)
 // would hand that number to the first file or connection it opens, and
@@ -42,93 +36,6 @@ void OpenClosedStandardDescriptors() {
   for (const pollfd& descriptor : standard) {
     if ((descriptor.revents & POLLNVAL) && open("/dev/null", O_RDWR) == -1) return;
   }
-}
-
-int ShowHelp() {
-  std::fputs(texts::kHelp, stdout);
-  return EXIT_SUCCESS;
-}
-
-int ShowVersion() {
-  std::printf(texts::kVersion, LEVELSWAP_VERSION, LEVELSWAP_COPYRIGHT);
-  return EXIT_SUCCESS;
-}
-
-// The sets of the current folder, each flagged with what a switch would meet
-// there. When the folder's entries cannot be read, standard error says so,
-// and those found by name are listed. When Lev's set cannot be read, the
-// switch's cause line follows there, and the exit code is the failed
-// switch's.
-int ListSets() {
-  levelswap::SetListing listing;
-  try {
-    listing = levelswap::platform::ListSetsHere();
-  } catch (const levelswap::Exception& error) {
-    listing.activeFailure = error.Message();
-  }
-  std::fwrite(listing.lines.data(), 1, listing.lines.size(), stdout);
-  std::fflush(stdout);
-  if (!listing.folderFailure.empty())
-    levelswap::ui::TellCause(listing.folderFailure +
-                             ", so only the set folders found by name are listed");
-  if (listing.activeFailure.empty()) return levelswap::kExitNormal;
-  levelswap::ui::TellCause(listing.activeFailure);
-  return levelswap::kExitAfterFailureMessage;
-}
-
-// An option of the Linux program: answered on standard output in the place
-// of a switch, touching nothing, it ends the run with the exit code its
-// answer returns. Each option is one row of kOptions.
-struct Option {
-  std::string_view shortName;  // empty when it has none
-  std::string_view longName;
-  int (*answer)();
-};
-
-constexpr Option kOptions[] = {
-    {"-h", "--help", ShowHelp},
-    {"-l", "--list", ListSets},
-    {"", "--version", ShowVersion},
-};
-
-const Option* OptionNamed(std::string_view name) {
-  for (const Option& option : kOptions) {
-    if (!name.empty() && (name == option.shortName || name == option.longName)) return &option;
-  }
-  return nullptr;
-}
-
-// What a command line asks for, read before anything is touched: an option
-// to answer, an argument that only looks like one, or else the wanted-set
-// text for the switch run ("" for none).
-struct CommandLineRequest {
-  const Option* option = nullptr;
-  std::string unrecognizedOption;
-  std::string wantedSet;
-};
-
-// Only the first argument counts, as in the Windows program, and options
-// stand in its place; "--" there ends the options, so the argument after
-// it is the wanted set whatever it looks like.
-CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
-  const std::string first = levelswap::FirstArgumentOfArgv(argc, argv);
-  if (first == "--") {
-    int endOfOptions = 1;
-    while (std::string_view(argv[endOfOptions]) != "--") ++endOfOptions;
-    // The "--" stands where the program's name is taken from.
-    return {nullptr, "", levelswap::FirstArgumentOfArgv(argc - endOfOptions, argv + endOfOptions)};
-  }
-  // Negative numbers start with '-' too, and stay set numbers.
-  if (!first.starts_with('-') || levelswap::IsIntegerText(first)) return {nullptr, "", first};
-  if (const Option* option = OptionNamed(first)) return {option, "", ""};
-  return {nullptr, first, ""};
-}
-
-// The system's programs answer a mistyped option in these two lines.
-int RefuseOption(const std::string& option) {
-  levelswap::ui::TellCause("unrecognized option '" + option + "'");
-  levelswap::ui::TellAfterword(texts::kTryHelp);
-  return EXIT_FAILURE;
 }
 
 // An answer that could not be written (a full disk, a closed pipe) is no
@@ -148,9 +55,10 @@ int FinishStandardOutput(int exitCode) {
 
 int main(int argc, char** argv) {
   OpenClosedStandardDescriptors();
-  const CommandLineRequest request = ReadCommandLine(argc, argv);
-  if (request.option) return FinishStandardOutput(request.option->answer());
-  if (!request.unrecognizedOption.empty()) return RefuseOption(request.unrecognizedOption);
+  const levelswap::CommandLineRequest request = levelswap::ReadCommandLine(argc, argv);
+  if (request.answer) return FinishStandardOutput(request.answer());
+  if (!request.unrecognizedOption.empty())
+    return levelswap::RefuseOption(request.unrecognizedOption);
   // A message written to a pipe whose reader has gone must fail as a write,
   // not end the run: the exit code says how the switch went. An option's
   // answer, above, ends by the signal then, as other programs' do.
@@ -158,5 +66,6 @@ int main(int argc, char** argv) {
   levelswap::report::InstallErrorHandling();
   // Unlike the Windows program, which has no word to say on success, this
   // one can tell on standard error what the next switch would meet.
-  levelswap::RunProgram(request.wantedSet, levelswap::AfterSwitch::kCheckNewMarker);
+  levelswap::RunProgram(request.wantedSet, levelswap::AfterSwitch::kCheckNewMarker,
+                        levelswap::kTryHelp);
 }

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "levelsets/errors.h"
-#include "levelsets/texts.h"
 #include "platform/files.h"
 #include "platform/marker_file.h"
 #include "report/error_handling.h"
@@ -37,14 +36,14 @@ void SystemWorld::ShowFailureMessage(const std::string& text, const std::string&
   ui::TellCause(cause);
 }
 
-void RunProgram(const std::string& firstArgument, AfterSwitch after) {
+void RunProgram(const std::string& firstArgument, AfterSwitch after, const std::string& usageHint) {
   int exitCode;
   try {
     SystemWorld world;
     exitCode = RunSwitch(world, firstArgument, platform::kPathSeparator, after);
   } catch (const EConvertError&) {
     // Outside the guards, the wanted set is the only text the run converts.
-    report::ReportUncaughtError(std::current_exception(), texts::kTryHelp);
+    report::ReportUncaughtError(std::current_exception(), usageHint);
   } catch (...) {
     report::ReportUncaughtError(std::current_exception());
   }

@@ -24,7 +24,10 @@ class SystemWorld final : public World {
 // Runs the switch in the real world with the command line's first argument
 // and ends the process: with the run's exit code, or through the
 // uncaught-error report for an error that escapes it. after says what the
-// program does once the switch went through.
-[[noreturn]] void RunProgram(const std::string& firstArgument, AfterSwitch after);
+// program does once the switch went through; usageHint, where to read how
+// the program is used, follows the report of a wanted set that is not a
+// number (see ui::TellAfterword).
+[[noreturn]] void RunProgram(const std::string& firstArgument, AfterSwitch after,
+                             const std::string& usageHint = {});
 
 }  // namespace levelswap

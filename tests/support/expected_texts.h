@@ -1,6 +1,7 @@
 // The texts the program shows, as the tests expect them. Written out here
-// rather than taken from the program's own texts.h, so that a changed text
-// in the program fails a test instead of passing with it.
+// rather than taken from the program's own (levelsets/texts.h and, for the
+// Linux command line, app/command_line_posix.cpp), so that a changed text in
+// the program fails a test instead of passing with it.
 #pragma once
 
 #include <string>
