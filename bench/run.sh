@@ -222,7 +222,7 @@ timed_row "Terminal question, 256 sets, Linux (median of $rounds pairs)" \
 # A Tab, timed inside one bash that has loaded the completion, against one
 # compgen -G 'Lev*' there, in alternating order; the folder holds the 256
 # sets and 100,000 files.
-completion=$root/packaging/levelswap.bash-completion
+completion=$root/build/linux/packaging/levelswap.bash-completion
 cp -a "$work/sets" "$work/tab"
 (cd "$work/tab" && seq -f 'level%06g.lev' 1 100000 | xargs touch)
 tab='COMP_WORDS=(levelswap ""); COMP_CWORD=1; _levelswap levelswap "" levelswap'
