@@ -220,25 +220,33 @@ timed_row "Terminal question, 256 sets, Linux (median of $rounds pairs)" \
   "C, reads the folder and Lev's marker, asks" 1.15
 
 # A Tab, timed inside one bash that has loaded the completion, against one
-# compgen -G 'Lev*' there, in alternating order; the folder holds the 256
-# sets and 100,000 files.
+# compgen -G 'Lev*' there and against one glob of the folders whose names
+# may be set folders' in any case, the glob a Tab makes, in turns whose
+# order changes every round; the folder holds the 256 sets and 100,000
+# files.
 completion=$root/build/linux/packaging/levelswap.bash-completion
 cp -a "$work/sets" "$work/tab"
 (cd "$work/tab" && seq -f 'level%06g.lev' 1 100000 | xargs touch)
 tab='COMP_WORDS=(levelswap ""); COMP_CWORD=1; _levelswap levelswap "" levelswap'
 (cd "$work/tab" && LC_ALL=C bash -c '
   source "$1"
+  declare -A took
   for ((i = 1; i <= $2; i++)); do
-    for measure in $( ((i % 2)) && echo "tab glob" || echo "glob tab"); do
+    for measure in $( ((i % 2)) && echo "tab glob anycase" || echo "anycase glob tab"); do
       start=${EPOCHREALTIME/./}
-      if [ "$measure" = tab ]; then eval "$3"; else compgen -G "Lev*" >/dev/null; fi
-      took=$((${EPOCHREALTIME/./} - start))
-      [ "$measure" = tab ] && tab_us=$took || glob_us=$took
+      case $measure in
+        tab) eval "$3" ;;
+        glob) compgen -G "Lev*" >/dev/null ;;
+        anycase) compgen -G "[Ll][Ee][Vv][0-9]*/" >/dev/null ;;
+      esac
+      took[$measure]=$((${EPOCHREALTIME/./} - start))
     done
-    echo "$tab_us $glob_us"
+    echo "${took[tab]} ${took[glob]} ${took[anycase]}"
   done' bash "$completion" "$tab_rounds" "$tab") >"$work/tab.txt"
 timed_row "Tab of the bash completion, 100,000 entries (median of $tab_rounds)" \
   "$(column_median 1 tab)" "$(column_median 2 tab)" "compgen -G 'Lev*'" 1.2
+timed_row "Tab of the bash completion, 100,000 entries, against its own glob (median of $tab_rounds)" \
+  "$(column_median 1 tab)" "$(column_median 3 tab)" "compgen -G '[Ll][Ee][Vv][0-9]*/'"
 # How often a Tab opens the folder: bash opens it once for each glob.
 folder_reads() {
   (cd "$work/tab" && strace -f -e trace=openat -o "$work/openat.txt" bash -c "$1" bash "$completion") &&
