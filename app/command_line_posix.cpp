@@ -2,7 +2,7 @@
 // option's names, its help line and its answer. --help lists the rows
 // between its usage and its exit status, and the build takes the shell
 // completions' option lists from that listing
-// (packaging/write_completions.cmake), so a new option is its row here and
+// (packaging/write_completion.cmake), so a new option is its row here and
 // its entry in the manual page.
 #include "app/command_line_posix.h"
 
