@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Packages this tree a second time, from a `git archive` of it (a source
 # tree without .git, as a tarball gives) in a folder of another name, built
-# minutes later, and compares the .deb and the zip byte for byte with those
-# tools/package.sh made here, and their SHA256SUMS: one source must give the
-# same packages wherever and whenever it is built, with or without git.
+# minutes later under another umask, time zone and locale, and compares the
+# .deb and the zip byte for byte with those tools/package.sh made here, and
+# their SHA256SUMS: one source must give the same packages wherever,
+# whenever and by whomever it is built, with or without git.
 # Usage: tools/check_reproducible.sh [FOLDER]
 #   FOLDER holds the packages to compare (default: $LEVELSWAP_PACKAGES, as
 #   tests/run_all.sh sets it); exits 77 when there is none.
@@ -32,8 +33,8 @@ while IFS= read -r -d '' file; do
   fi
 done < <(git ls-files -z --modified --others --exclude-standard)
 
-# The programs alone: the tests would change no byte of the packages.
-(cd "$copy" && cmake --preset linux -DBUILD_TESTING=OFF >/dev/null && bash tools/package.sh win32 linux)
+(cd "$copy" && umask 077 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANG=C.UTF-8 \
+  bash tools/package.sh win32 linux)
 
 status=0
 if [ ! -f "$copy/build/packages/SHA256SUMS" ]; then

@@ -15,7 +15,9 @@ packages=(
   wine wine32:i386 wine64                  # LevelSwap.exe under Wine (32-bit)
   gcc                                      # its fault fix where Wine runs under qemu
   clang libclang-rt-14-dev                 # the fuzzers: clang's libFuzzer and sanitizers
-  dpkg-dev icoutils man-db lintian         # the packages: dependencies, resources, manual page, policy
+  dpkg-dev debhelper lintian               # the .deb, built by Debian's tools, and its policy check
+  bash-completion pkgconf                  # where bash-completion's completions go
+  icoutils man-db                          # the packages' resources and manual page, read back
   clang-format                             # the style check
   strace                                   # failing system calls injected into the Linux program
   zsh fish                                 # the zsh and fish completions, in real shells

@@ -1,6 +1,6 @@
 // The dialogs of the Linux program. They are drawn by the dialog module
-// (dialog_module_fltk.cpp), loaded on first use from beside the program, so
-// that a run which shows no dialog pays for no toolkit and no display. With
+// (dialog_module_fltk.cpp), loaded on first use from its folder, so that a
+// run which shows no dialog pays for no toolkit and no display. With
 // no display, no module or a display that cannot be opened, the dialogs
 // fall back to the terminal and standard error (terminal_posix.cpp).
 #include <dlfcn.h>
@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "levelsets/errors.h"
@@ -23,12 +24,16 @@ namespace {
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
-// Beside the program in the build folder; once installed, in the module
-// folder beside the program's bin/.
+// An installed build knows its module's folder: the build names it by its
+// absolute path, so no search for the program's own file is needed. A
+// relocatable build names it relative to the program's folder (../lib/...),
+// and looks beside the program first, where the build folder has it.
 std::vector<std::string> DialogModulePaths() {
+  constexpr std::string_view kFolder = LEVELSWAP_MODULE_FOLDER;
+  if (kFolder.starts_with('/')) return {LEVELSWAP_MODULE_FOLDER "/" LEVELSWAP_DIALOG_MODULE};
   const std::string folder = FolderOf(platform::ProgramPath());
   return {folder + LEVELSWAP_DIALOG_MODULE,
-          folder + "../" LEVELSWAP_MODULE_FOLDER "/" LEVELSWAP_DIALOG_MODULE};
+          folder + LEVELSWAP_MODULE_FOLDER "/" LEVELSWAP_DIALOG_MODULE};
 }
 
 // The module stays loaded until the process ends: unloading it would run the

@@ -1,6 +1,8 @@
 // The packages as a player gets them, from the folder tools/package.sh fills
-// (LEVELSWAP_PACKAGES, as tests/run_all.sh sets it): the .deb checked by
-// lintian, unpacked into a scratch root and its program run from there, its
+// (LEVELSWAP_PACKAGES, as tests/run_all.sh sets it): the .deb and the
+// .changes beside it checked by lintian, the .deb unpacked into a scratch
+// root and its program run from there, or, as installed, with the scratch
+// root's /usr over the system's (its autopkgtests among the runs), its
 // manual page rendered, its copyright and changelog read; the shipping zip's
 // program (version, manifest, icon), README and licence read back; the zip
 // of the build the Windows tests run unpacked and run under Wine
@@ -109,6 +111,11 @@ std::set<std::string> Unzip(const fs::path& zip, const fs::path& folder) {
 
 // ---- The .deb -----------------------------------------------------------
 
+// The files debhelper adds to what `cmake --install` installs.
+const std::set<std::string> kAddedByDebhelper = {"share/doc/levelswap/copyright",
+                                                 "share/doc/levelswap/changelog.gz",
+                                                 "share/lintian/overrides/levelswap"};
+
 class DebPackage : public ::testing::Test {
  protected:
   static std::string FileName() {
@@ -125,13 +132,38 @@ class DebPackage : public ::testing::Test {
 
   fs::path Installed(const std::string& path) const { return root_.Path() / path; }
 
+  // The command, as it would run with the package installed: in a mount
+  // namespace of its own whose /usr shows the scratch root's files over the
+  // system's, so that the program finds its module where it was built to.
+  std::vector<std::string> AsInstalled(const std::string& command) const {
+    return {"/usr/bin/unshare",
+            "-m",
+            "--",
+            "/bin/sh",
+            "-c",
+            "mount -t overlay overlay -o lowerdir=" + Quoted(Installed("usr").string() + ":/usr") +
+                " /usr && " + command};
+  }
+
+  // Why a mount namespace cannot be had here (it takes root), or "".
+  static std::string WhyNotAsInstalled() {
+    return Shell("unshare -m -- true").exitCode == 0
+               ? ""
+               : "no mount namespace can be made here (it takes root), so the package's files "
+                 "cannot be shown at their installed paths";
+  }
+
   TempFolder root_;
 };
+
+#define SKIP_WITHOUT_MOUNT_NAMESPACE() \
+  if (const std::string whyNot = WhyNotAsInstalled(); !whyNot.empty()) GTEST_SKIP() << whyNot
 
 TEST_F(DebPackage, InstallsIntoUsrWithTheLibrariesItNeeds) {
   SKIP_WITHOUT_PACKAGE(deb, FileName());
   Install(deb);
-  // The program finds its dialog module at ../lib/levelswap beside bin/.
+  // The program finds its dialog module in /usr/lib/levelswap, the folder it
+  // was built for.
   for (const char* path :
        {"usr/bin/levelswap", "usr/lib/levelswap/levelswap-dialogs.so",
         "usr/share/man/man1/levelswap.1.gz", "usr/share/doc/levelswap/copyright",
@@ -153,16 +185,44 @@ TEST_F(DebPackage, InstallsIntoUsrWithTheLibrariesItNeeds) {
   EXPECT_EQ(Shell("dpkg-deb -f " + Quoted(deb) + " Version").output, std::string(kVersion) + "\n");
 }
 
-// Debian's policy as lintian checks it: errors and warnings fail, notes
-// (info, pedantic) are for judgement. What the package does on purpose is
-// overridden in it, each override with its reason.
-TEST_F(DebPackage, PassesLintian) {
+// README's install line names the C library the package asks for, as
+// dh_shlibdeps worked it out from the symbols the program and its module
+// use: neither turning away systems that could run it nor promising those
+// that cannot.
+TEST_F(DebPackage, ReadmeNamesTheCLibraryThePackageNeeds) {
+  SKIP_WITHOUT_PACKAGE(deb, FileName());
+  const std::string depends = Shell("dpkg-deb -f " + Quoted(deb) + " Depends").output;
+  std::smatch libc;
+  ASSERT_TRUE(std::regex_search(depends, libc, std::regex(R"((^|, )libc6 \(>= ([^)]+)\))")))
+      << depends;
+  const std::string readme = ReadFile(SourceFile("README.md"));
+  const std::string needs = "the package\n  needs libc6 " + libc[2].str() + " or newer";
+  EXPECT_NE(readme.find(needs), std::string::npos) << needs << "\nDepends: " << depends;
+}
+
+// Debian's policy as lintian checks it, on the .deb and on the upload its
+// build made (the .changes beside the copy dpkg-buildpackage built in, which
+// names the source package too): nothing at all to report, not even notes
+// (info, pedantic, experimental) or an override that no longer fires. What
+// the package does on purpose is overridden in it, each override with its
+// reason.
+TEST_F(DebPackage, PassesLintianWithoutANote) {
   SKIP_WITHOUT_PACKAGE(deb, FileName());
   if (Shell("command -v lintian").exitCode != 0) {
     GTEST_SKIP() << "lintian is not installed; tools/install-deps.sh installs it";
   }
-  const ShellRun lint = Shell("lintian --pedantic --fail-on error,warning " + Quoted(deb));
-  EXPECT_EQ(lint.exitCode, 0) << lint.output;
+  std::string changes = deb.filename().replace_extension(".changes").string();
+  const fs::path upload = deb.parent_path().parent_path() / "debian" / changes;
+  ASSERT_TRUE(fs::is_regular_file(upload)) << "tools/package.sh left no " << upload;
+  for (const fs::path& file : {deb, upload}) {
+    SCOPED_TRACE(file);
+    // Standard output only: lintian warns on standard error that it runs
+    // as root.
+    const ShellRun lint = RunShell("lintian --pedantic -I -E --display-experimental " +
+                                   Quoted(file) + " 2>/dev/null");
+    EXPECT_EQ(lint.exitCode, 0) << lint.output;
+    EXPECT_EQ(lint.output, "");
+  }
 }
 
 // The copyright file in Debian's machine-readable format, its licence
@@ -210,8 +270,11 @@ TEST_F(DebPackage, CarriesCopyrightAndChangelogInDebiansFormats) {
 }
 
 // `cmake --install --strip`, from the build these tests belong to (their
-// programs land at its top), installs the package's files, stripped as the
-// package's are: no symbols, no debug information, no compiler notes.
+// programs land at its top), installs the files the package holds but those
+// debhelper adds, and the manual page that debhelper compresses: the same
+// completions, the same manual page but for the prefix it names, and the
+// programs stripped of symbols and debug information, as the package's are
+// of the compilers' notes too.
 TEST_F(DebPackage, StrippedInstallMatchesThePackage) {
   SKIP_WITHOUT_PACKAGE(deb, FileName());
   Install(deb);
@@ -221,24 +284,46 @@ TEST_F(DebPackage, StrippedInstallMatchesThePackage) {
       Shell("cmake --install " + Quoted(build) + " --strip --prefix " + Quoted(prefix.Path()));
   ASSERT_EQ(installed.exitCode, 0) << installed.output;
 
-  const std::set<std::string> files = FilesIn(Installed("usr"));
-  EXPECT_EQ(FilesIn(prefix.Path()), files);
-  for (const auto& file : files) {
+  const std::set<std::string> packaged = FilesIn(Installed("usr"));
+  std::set<std::string> expected = kAddedByDebhelper;
+  for (const auto& file : FilesIn(prefix.Path())) {
+    expected.insert(file.starts_with("share/man/") ? file + ".gz" : file);
+  }
+  EXPECT_EQ(packaged, expected);
+  for (const auto& file : FilesIn(prefix.Path())) {
     SCOPED_TRACE(file);
-    const std::string packaged = ReadFile(Installed("usr") / file);
-    const std::string own = ReadFile(prefix.Path() / file);
-    if (!packaged.starts_with("\177ELF")) {
-      EXPECT_TRUE(own == packaged);
+    const fs::path inPackage =
+        Installed("usr") / (file.starts_with("share/man/") ? file + ".gz" : file);
+    std::string own = ReadFile(prefix.Path() / file);
+    if (file.starts_with("share/man/")) {
+      own = std::regex_replace(own, std::regex(LEVELSWAP_INSTALL_PREFIX "/"), "/usr/");
+      EXPECT_TRUE(own == Shell("gzip -dc " + Quoted(inPackage)).output);
       continue;
     }
-    for (const fs::path& copy : {Installed("usr") / file, prefix.Path() / file}) {
+    if (!own.starts_with("\177ELF")) {
+      EXPECT_TRUE(own == ReadFile(inPackage));
+      continue;
+    }
+    for (const auto& [copy, notes] :
+         {std::pair{inPackage, "|\\.comment"}, std::pair{prefix.Path() / file, ""}}) {
       const std::string sections = Shell("readelf -SW " + Quoted(copy)).output;
-      EXPECT_FALSE(
-          std::regex_search(sections, std::regex("\\] (\\.symtab|\\.debug_\\w+|\\.comment) ")))
+      EXPECT_FALSE(std::regex_search(
+          sections, std::regex(std::string("\\] (\\.symtab|\\.debug_\\w+") + notes + ") ")))
           << copy << "\n"
           << sections;
     }
   }
+}
+
+// The package's program and module keep the hardening that Debian's flags
+// give them, as a developer's build keeps its own (LinuxProgramIsHardened).
+TEST_F(DebPackage, InstalledProgramIsHardened) {
+  SKIP_WITHOUT_PACKAGE(deb, FileName());
+  Install(deb);
+  const ShellRun check = Shell(Quoted(SourceFile("tests/program/check_hardening.sh")) +
+                               " readelf " + Quoted(Installed("usr/bin/levelswap")) + " " +
+                               Quoted(Installed("usr/lib/levelswap/levelswap-dialogs.so")));
+  EXPECT_EQ(check.exitCode, 0) << check.output;
 }
 
 // The installed program without a display, as a script would call it.
@@ -267,14 +352,16 @@ TEST_F(DebPackage, InstalledProgramSwitchesTheSampleGame) {
   }
 }
 
-// With only the installed copy of the dialog module to find, the prompt
-// comes up; closing it answers set 0, which the sample game lacks.
+// As installed, the program loads its dialog module from the folder it was
+// built for: the prompt comes up; closing it answers set 0, which the sample
+// game lacks.
 TEST_F(DebPackage, InstalledProgramShowsItsDialogsFromTheInstalledModule) {
   SKIP_WITHOUT_PACKAGE(deb, FileName());
+  SKIP_WITHOUT_MOUNT_NAMESPACE();
   Install(deb);
   PrivateXServer server;
   SampleGame game;
-  Program program({{Installed("usr/bin/levelswap").string()}, game.Game()});
+  Program program({AsInstalled("exec /usr/bin/levelswap"), game.Game()});
 
   const std::string prompt = WaitForWindow(kPromptCaption);
   ASSERT_FALSE(prompt.empty()) << program.Output();
@@ -284,6 +371,35 @@ TEST_F(DebPackage, InstalledProgramShowsItsDialogsFromTheInstalledModule) {
   Do(message, "close");
   EXPECT_EQ(program.Wait(), 11) << program.Output();
   EXPECT_EQ(game.ActiveSet(), "1");
+}
+
+// The tests debian/tests/control names, as autopkgtest runs them against the
+// installed package: from the source tree, each with a folder of its own in
+// AUTOPKGTEST_TMP, and here as installed in a mount namespace, not by
+// installing the package into this system.
+TEST_F(DebPackage, PassesItsAutopkgtests) {
+  SKIP_WITHOUT_PACKAGE(deb, FileName());
+  SKIP_WITHOUT_MOUNT_NAMESPACE();
+  Install(deb);
+  const std::string control = ReadFile(SourceFile("debian/tests/control"));
+  std::vector<std::string> names;
+  const std::regex field("(^|\n)Tests:([^\n]*)");
+  for (std::sregex_iterator it(control.begin(), control.end(), field), end; it != end; ++it) {
+    const std::string list = (*it)[2];
+    const std::regex name("[^\\s,]+");
+    for (std::sregex_iterator w(list.begin(), list.end(), name); w != end; ++w) {
+      names.push_back((*w)[0]);
+    }
+  }
+  ASSERT_FALSE(names.empty()) << control;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    TempFolder scratch;
+    Program test({AsInstalled("cd " + Quoted(SourceFile("").string()) + " && AUTOPKGTEST_TMP=" +
+                              Quoted(scratch.Path().string()) + " exec debian/tests/" + name),
+                  scratch.Path()});
+    EXPECT_EQ(test.Wait(), 0) << test.Output();
+  }
 }
 
 TEST_F(DebPackage, ManualPageRenders) {
@@ -365,8 +481,10 @@ TEST_F(ShippingZip, HoldsThe32BitProgramItsReadmeAndLicence) {
         << (*it)[1];
   }
   // Made for Windows 7 on (subsystem version 6.1, where GNU ld writes NT 4's
-  // 4.0), and telling a Remote Desktop server it needs no compatibility shims.
+  // 4.0, and the OS version field the same, as today's linkers write it), and
+  // telling a Remote Desktop server it needs no compatibility shims.
   for (const char* field : {"\nMajorSubsystemVersion\t6\n", "\nMinorSubsystemVersion\t1\n",
+                            "\nMajorOSystemVersion\t6\n", "\nMinorOSystemVersion\t1\n",
                             "\n\t\t\t\t\tTERMINAL_SERVICE_AWARE\n"}) {
     EXPECT_NE(imports.find(field), std::string::npos) << field << imports;
   }
