@@ -183,6 +183,10 @@ TEST_F(DebPackage, InstallsIntoUsrWithTheLibrariesItNeeds) {
         << package << " missing from: " << depends;
   }
   EXPECT_EQ(Shell("dpkg-deb -f " + Quoted(deb) + " Version").output, std::string(kVersion) + "\n");
+  // debian/control's summary is the project's description, which the exe's
+  // version information carries too.
+  const std::string description = Shell("dpkg-deb -f " + Quoted(deb) + " Description").output;
+  EXPECT_EQ(description.substr(0, description.find('\n')), LEVELSWAP_DESCRIPTION);
 }
 
 // README's install line names the C library the package asks for, as
