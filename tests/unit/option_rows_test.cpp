@@ -76,7 +76,7 @@ TEST(OptionRows, EveryRowHasItsManualPageEntry) {
   for (const Option& row : OptionRows()) {
     std::set<std::string> names = {std::string(row.longName)};
     if (!row.shortName.empty()) names.insert(std::string(row.shortName));
-    EXPECT_NE(std::find(entries.begin(), entries.end(), names), entries.end())
+    EXPECT_TRUE(std::find(entries.begin(), entries.end(), names) != entries.end())
         << "the row of " << NameOf(row)
         << " has no entry under OPTIONS in packaging/levelswap.1.in naming all its names";
   }
