@@ -61,8 +61,6 @@ constexpr char kVersion[] = LEVELSWAP_PROGRAM_NAME
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
-int ShowHelp();  // lists the rows below
-
 // Why the answer could not be written, from the first write that failed
 // (0 while none has): a stream keeps only that it failed, so a flush in
 // mid-answer (--list's, before its cause lines) must keep the reason for
@@ -71,6 +69,11 @@ int answerWriteError = 0;
 
 void FlushAnswer() {
   if (std::fflush(stdout) != 0 && answerWriteError == 0) answerWriteError = errno;
+}
+
+int ShowHelp() {
+  std::fputs((kHelpBeforeOptions + OptionLines() + kHelpAfterOptions).c_str(), stdout);
+  return EXIT_SUCCESS;
 }
 
 int ShowVersion() {
@@ -140,15 +143,6 @@ std::string OptionLines() {
   }
   return lines;
 }
-
-namespace {
-
-int ShowHelp() {
-  std::fputs((kHelpBeforeOptions + OptionLines() + kHelpAfterOptions).c_str(), stdout);
-  return EXIT_SUCCESS;
-}
-
-}  // namespace
 
 // As gnulib's close_stdout does, with the reason of the first failed write
 // when closing did not fail itself.
