@@ -7,6 +7,7 @@
 #include "app/command_line_posix.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "levelsets/errors.h"
 #include "levelsets/set_numbers.h"
 #include "levelsets/switch_run.h"
+#include "platform/posix_api.h"
 #include "platform/set_folders.h"
 #include "ui/dialogs.h"
 
@@ -59,7 +61,20 @@ constexpr char kVersion[] = LEVELSWAP_PROGRAM_NAME
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
-int ShowHelp();  // lists the rows below
+// Why the answer could not be written, from the first write that failed
+// (0 while none has): a stream keeps only that it failed, so a flush in
+// mid-answer (--list's, before its cause lines) must keep the reason for
+// FinishAnswer to say.
+int answerWriteError = 0;
+
+void FlushAnswer() {
+  if (std::fflush(stdout) != 0 && answerWriteError == 0) answerWriteError = errno;
+}
+
+int ShowHelp() {
+  std::fputs((kHelpBeforeOptions + OptionLines() + kHelpAfterOptions).c_str(), stdout);
+  return EXIT_SUCCESS;
+}
 
 int ShowVersion() {
   std::printf(kVersion, LEVELSWAP_VERSION, LEVELSWAP_COPYRIGHT);
@@ -79,22 +94,13 @@ int ListSets() {
     listing.activeFailure = error.Message();
   }
   std::fwrite(listing.lines.data(), 1, listing.lines.size(), stdout);
-  std::fflush(stdout);
+  FlushAnswer();
   if (!listing.folderFailure.empty())
     ui::TellCause(listing.folderFailure + ", so only the set folders found by name are listed");
   if (listing.activeFailure.empty()) return kExitNormal;
   ui::TellCause(listing.activeFailure);
   return kExitAfterFailureMessage;
 }
-
-// An option, answered in the place of a switch and touching nothing, or the
-// one with no answer, which ends the options.
-struct Option {
-  std::string_view shortName;  // empty when it has none
-  std::string_view longName;
-  std::string_view help;  // a '\n' in it starts a further line of its own
-  int (*answer)();
-};
 
 constexpr Option kOptions[] = {
     {"-h", "--help", "display this help and exit", ShowHelp},
@@ -106,10 +112,21 @@ constexpr Option kOptions[] = {
     {"", "--", "end the options; what follows is SET", nullptr},
 };
 
+const Option* OptionNamed(std::string_view name) {
+  for (const Option& option : kOptions) {
+    if (!name.empty() && (name == option.shortName || name == option.longName)) return &option;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const Option> OptionRows() { return kOptions; }
+
 // The rows as the system's programs list them: the short name, when there
 // is one, then the long names in a column as wide as the longest, then the
 // help, whose further lines start in its column. The completions read the
-// names from this layout.
+// names and the help from this layout.
 std::string OptionLines() {
   constexpr std::size_t kLongNameColumn = 6;  // after "  -h, "
   std::size_t longestName = 0;
@@ -127,19 +144,17 @@ std::string OptionLines() {
   return lines;
 }
 
-int ShowHelp() {
-  std::fputs((kHelpBeforeOptions + OptionLines() + kHelpAfterOptions).c_str(), stdout);
-  return EXIT_SUCCESS;
+// As gnulib's close_stdout does, with the reason of the first failed write
+// when closing did not fail itself.
+int FinishAnswer(int exitCode) {
+  const bool failedBefore = std::ferror(stdout) != 0;
+  const bool closeFailed = std::fclose(stdout) != 0;
+  if (!failedBefore && !closeFailed) return exitCode;
+  if (closeFailed && answerWriteError == 0) answerWriteError = errno;
+  ui::TellCause(std::string("write error") + (answerWriteError ? ": " : "") +
+                (answerWriteError ? ErrnoText(answerWriteError) : ""));
+  return EXIT_FAILURE;
 }
-
-const Option* OptionNamed(std::string_view name) {
-  for (const Option& option : kOptions) {
-    if (!name.empty() && (name == option.shortName || name == option.longName)) return &option;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
   const std::string first = FirstArgumentOfArgv(argc, argv);

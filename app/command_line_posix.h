@@ -4,7 +4,9 @@
 // options: it takes its first argument as the wanted set, whatever it is.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace levelswap {
 
@@ -28,6 +30,26 @@ struct CommandLineRequest {
 // stand in its place; the one that ends the options makes the argument
 // after it the wanted set, whatever it looks like.
 CommandLineRequest ReadCommandLine(int argc, const char* const* argv);
+
+// An option, answered in the place of a switch and touching nothing, or the
+// one with no answer, which ends the options.
+struct Option {
+  std::string_view shortName;  // empty when it has none
+  std::string_view longName;
+  std::string_view help;  // a '\n' in it starts a further line of its own
+  int (*answer)();
+};
+
+// The options' rows in --help's order, and the lines --help lists them in:
+// what the checks of a new row read (that --help keeps within 80 columns,
+// that the manual page and every shell's completion have the row).
+std::span<const Option> OptionRows();
+std::string OptionLines();
+
+// Ends an option's answer: standard output is closed, and when any of the
+// answer could not be written (a full disk, a closed pipe), that is said on
+// standard error with its reason, and the exit code is failure's.
+int FinishAnswer(int exitCode);
 
 // Refuses an argument that looks like an option the program does not have,
 // as the system's programs do, and returns the exit code.

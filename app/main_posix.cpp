@@ -1,23 +1,17 @@
-// Entry point of the Linux program: its standard descriptors and output, and
-// what its command line asks for (app/command_line_posix.h), answered or run
-// as a switch.
-#include <errno.h>
+// Entry point of the Linux program: its standard descriptors, and what its
+// command line asks for (app/command_line_posix.h), answered or run as a
+// switch.
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <iterator>
-#include <string>
 
 #include "app/command_line_posix.h"
 #include "app/system_world.h"
 #include "levelsets/switch_run.h"
-#include "platform/posix_api.h"
 #include "report/error_handling.h"
-#include "ui/dialogs.h"
 
 namespace {
 
@@ -38,25 +32,12 @@ void OpenClosedStandardDescriptors() {
   }
 }
 
-// An answer that could not be written (a full disk, a closed pipe) is no
-// answer: said on standard error and ended with failure, as gnulib's
-// close_stdout does. Closing flushes what is still buffered.
-int FinishStandardOutput(int exitCode) {
-  const bool failedBefore = std::ferror(stdout) != 0;
-  const bool closeFailed = std::fclose(stdout) != 0;
-  if (!failedBefore && !closeFailed) return exitCode;
-  const int code = closeFailed ? errno : 0;
-  levelswap::ui::TellCause(std::string("write error") + (code ? ": " : "") +
-                           (code ? levelswap::ErrnoText(code) : ""));
-  return EXIT_FAILURE;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   OpenClosedStandardDescriptors();
   const levelswap::CommandLineRequest request = levelswap::ReadCommandLine(argc, argv);
-  if (request.answer) return FinishStandardOutput(request.answer());
+  if (request.answer) return levelswap::FinishAnswer(request.answer());
   if (!request.unrecognizedOption.empty())
     return levelswap::RefuseOption(request.unrecognizedOption);
   // A message written to a pipe whose reader has gone must fail as a write,

@@ -20,7 +20,7 @@ packages=(
   icoutils man-db                          # the packages' resources and manual page, read back
   clang-format                             # the style check
   strace                                   # failing system calls injected into the Linux program
-  zsh fish                                 # the zsh and fish completions, in real shells
+  zsh fish bash-completion                 # the completions, in real shells (bash: with its helpers too)
   hyperfine jq time valgrind               # the bench: process timing, peak memory, instructions
   zip                                      # the Windows zip, written the same for the same files
   imagemagick                              # import, which tools/screenshots*.sh take pictures with

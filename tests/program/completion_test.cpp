@@ -1,7 +1,8 @@
 // The completions the package installs, loaded into real shells and driven
 // as each drives them on a Tab, in a folder of sets: bash's as readline
-// calls it, zsh's through its completion system on a terminal, fish's
-// through `complete -C`, which is what fish's Tab runs.
+// calls it, and on a terminal as a person types; zsh's through its
+// completion system on a terminal; fish's through `complete -C`, which is
+// what fish's Tab runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line_posix.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
 #include "support/shell.h"
@@ -107,15 +109,18 @@ std::string OfferedLines(const std::string& output, const std::string& tag) {
 // An interactive zsh with the completion where zsh finds it, its
 // completion system set up as by `compinit`, and every word the completion
 // hands to zsh (after zsh's own matching against what was typed) printed on
-// a line of its own.
+// a line of its own. A call with -D or -O only sorts out the words of an
+// array (as _describe's first does) and hands none to zsh.
 constexpr const char* kZshRc = R"(
 PS1='zsh-ready> '
 fpath=($COMPLETION_FOLDER $fpath)
 autoload -Uz compinit && compinit -u -D
 compadd() {
   local -a offered
-  builtin compadd -O offered "$@"
-  (( $#offered )) && printf '\nzsh-offered %s\n' "${offered[@]}"
+  if (( ! ${@[(I)-[DO]]} )); then
+    builtin compadd -O offered "$@"
+    (( $#offered )) && printf '\nzsh-offered %s\n' "${offered[@]}"
+  fi
   builtin compadd "$@"
 }
 )";
@@ -143,8 +148,10 @@ std::string ZshOffers(const std::string& folder, const std::vector<std::string>&
 
 // fish finds the completion in a folder of its completion path on the
 // first Tab after levelswap, as it finds the installed one.
-std::string FishOffers(const std::string& folder, const std::vector<std::string>& words,
-                       const TabRun& run) {
+// What fish lists, in its order, one a line: each word, and after a tab
+// its description, where it has one.
+std::string FishCompletes(const std::string& folder, const std::vector<std::string>& words,
+                          const TabRun& run) {
   const TempFolder completions;
   std::filesystem::copy_file(LEVELSWAP_FISH_COMPLETION, completions.Path() / "levelswap.fish");
   Program fish({Command(run, {"/usr/bin/fish", "--no-config", "-c",
@@ -153,7 +160,16 @@ std::string FishOffers(const std::string& folder, const std::vector<std::string>
                               completions.Path().string(), CommandLine(words)}),
                 folder, ShellEnvironment(run, {})});
   EXPECT_EQ(fish.Wait(), 0) << fish.Output();
-  return OfferedLines(fish.Output(), "");
+  return fish.Output();
+}
+
+std::string FishOffers(const std::string& folder, const std::vector<std::string>& words,
+                       const TabRun& run) {
+  std::string offered = FishCompletes(folder, words, run);
+  for (std::size_t tab; (tab = offered.find('\t')) != std::string::npos;) {
+    offered.erase(tab, offered.find('\n', tab) - tab);
+  }
+  return OfferedLines(offered, "");
 }
 
 TEST(Completion, CompletesTheParkedSetsAndTheOptions) {
@@ -237,6 +253,183 @@ TEST(Completion, BashOffersTheWordsOfTheTable) { ExpectEveryShellCase(BashOffers
 TEST(Completion, ZshOffersTheWordsOfTheTable) { ExpectEveryShellCase(ZshOffers); }
 
 TEST(Completion, FishOffersTheWordsOfTheTable) { ExpectEveryShellCase(FishOffers); }
+
+// ---- Tabs typed into a shell on a terminal of its own, as a person types
+// them, and what the shell showed.
+
+// What a shell showed on its terminal up to the line that Ctrl-T prints
+// (the start-up files below bind it): the lines a Tab listed, in the order
+// shown, each word of them one space apart; and the line as it then stood.
+struct Shown {
+  std::string listed;
+  std::string line;
+};
+
+Shown ReadTerminal(const std::string& output) {
+  constexpr std::string_view kLineTag = "shell-line [";
+  Shown shown;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    std::erase_if(line, [](char c) { return c == '\r' || c == '\a' || c == '\b'; });
+    if (line.starts_with(kLineTag)) {
+      shown.line = line.substr(kLineTag.size(), line.rfind(']') - kLineTag.size());
+      break;
+    }
+    // Every other line but the listing's holds the prompt, with what was typed.
+    if (line.find("shell-ready> ") != std::string::npos) continue;
+    std::istringstream words(line);
+    std::string listed;
+    for (std::string word; words >> word;) listed += (listed.empty() ? "" : " ") + word;
+    if (!listed.empty()) shown.listed += listed + "\n";
+  }
+  return shown;
+}
+
+// Starts the shell on a terminal, types keys once it prompts, then Ctrl-T,
+// and leaves it (Ctrl-E, Ctrl-U: the line cleared).
+Shown TypeInto(const std::vector<std::string>& shell, const std::string& folder,
+               const Environment& environment, const std::string& keys) {
+  Program program({shell, folder, ShellEnvironment({}, environment), true});
+  EXPECT_TRUE(program.WaitForOutput("shell-ready> ")) << program.Output();
+  program.Type(keys + "\x14");
+  EXPECT_TRUE(program.WaitForOutput("shell-line [")) << program.Output();
+  program.Type(
+      "\x05\x15"
+      "exit\n");
+  EXPECT_EQ(program.Wait(), 0) << program.Output();
+  return ReadTerminal(program.Output());
+}
+
+// An interactive bash, readline's keys as they come, with the completion
+// sourced as README says for a system without bash-completion, or loaded
+// by bash-completion on the first Tab, from the folder it searches first
+// (as it loads the installed one from /usr/share/bash-completion).
+constexpr const char* kBashTerminalRc = R"(
+PS1='shell-ready> '
+bind 'set enable-bracketed-paste off'
+if [[ $BASH_COMPLETION_USER_DIR ]]; then
+  source /usr/share/bash-completion/bash_completion
+else
+  source "$COMPLETION"
+fi
+bind -x '"\C-t": printf "\nshell-line [%s]\n" "$READLINE_LINE"'
+)";
+
+constexpr const char* kBashCompletionScript = "/usr/share/bash-completion/bash_completion";
+
+Shown BashShows(const std::string& folder, const std::string& keys, bool withBashCompletion) {
+  const TempFolder home;
+  const std::string rc = home.Write(".bashrc", kBashTerminalRc).string();
+  Environment environment = {{"HOME", home.Path().string()},
+                             {"INPUTRC", "/dev/null"},
+                             {"TERM", "dumb"},
+                             {"COMPLETION", LEVELSWAP_COMPLETION},
+                             {"BASH_COMPLETION_USER_DIR", std::nullopt}};
+  if (withBashCompletion) {
+    std::filesystem::create_directory(home.Path() / "completions");
+    std::filesystem::copy_file(LEVELSWAP_COMPLETION, home.Path() / "completions/levelswap");
+    environment.emplace_back("BASH_COMPLETION_USER_DIR", home.Path().string());
+  }
+  return TypeInto({"/bin/bash", "--noprofile", "--rcfile", rc, "-i"}, folder, environment, keys);
+}
+
+// An interactive zsh with its completion system, its listing as wide as
+// the longest help.
+constexpr const char* kZshTerminalRc = R"(
+PS1='shell-ready> '
+unset zle_bracketed_paste
+bindkey -e
+fpath=($COMPLETION_FOLDER $fpath)
+autoload -Uz compinit && compinit -u -D
+show-line() { print -r -- $'\n'"shell-line [$BUFFER]" }
+zle -N show-line
+bindkey '^T' show-line
+)";
+
+Shown ZshShows(const std::string& folder, const std::string& keys) {
+  const TempFolder home;
+  home.Write(".zshrc", kZshTerminalRc);
+  std::filesystem::copy_file(LEVELSWAP_ZSH_COMPLETION, home.Path() / "_levelswap");
+  return TypeInto({"/usr/bin/zsh", "-i"}, folder,
+                  {{"ZDOTDIR", home.Path().string()},
+                   {"COMPLETION_FOLDER", home.Path().string()},
+                   {"TERM", "dumb"},
+                   {"COLUMNS", "200"}},
+                  keys);
+}
+
+// As readline completes a file name: the text before the cursor is
+// completed, and what stands after it is kept. In bash alone, and with the
+// bash-completion package's helpers loaded.
+TEST(Completion, BashCompletesTheTextBeforeTheCursor) {
+  if (!std::filesystem::exists(kBashCompletionScript)) {
+    GTEST_SKIP() << "bash-completion is not installed; tools/install-deps.sh installs it";
+  }
+  const GameFolder game(TreeOf(ParseLayout("Lev:1 Lev3:3 Lev30:30 Lev35:35 Lev4:4")));
+  const struct {
+    const char* what;
+    std::string keys;  // Ctrl-B moves the cursor one back
+    const char* listed;
+    const char* line;
+  } cases[] = {
+      {"the cursor between the 3 and the 5 of 35", "levelswap 35\x02\t\t", "3 30 35\n",
+       "levelswap 35"},
+      {"the cursor after the first - of --list", "levelswap --list\x02\x02\x02\x02\x02\t\t",
+       "-- --help --list --version -h -l\n", "levelswap --list"},
+      {"the cursor at the end of 35", "levelswap 35\t", "", "levelswap 35 "},
+  };
+  for (const bool withBashCompletion : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (withBashCompletion ? ", with bash-completion" : ""));
+      const Shown shown = BashShows(game.Path().string(), c.keys, withBashCompletion);
+      EXPECT_EQ(shown.listed, c.listed);
+      EXPECT_EQ(shown.line, c.line);
+    }
+  }
+}
+
+// Each shell lists the sets in number order, as --list does, and not in
+// the order of their text (100 before 12 and 2).
+TEST(Completion, EveryShellListsTheSetsInNumberOrder) {
+  const GameFolder game(
+      TreeOf(ParseLayout("Lev:1 Lev100:100 Lev12:12 Lev2:2 Lev3:3 Lev7:7 lev255:255")));
+  const std::string folder = game.Path().string();
+  EXPECT_EQ(BashShows(folder, "levelswap \t\t", false).listed, "2 3 7 12 100 255\n");
+  EXPECT_EQ(ZshShows(folder, "levelswap \t").listed, "2 3 7 12 100 255\n");
+  EXPECT_EQ(FishCompletes(folder, {""}, {}), "2\n3\n7\n12\n100\n255\n");
+}
+
+// Every row of the program's options reaches each shell's completion, the
+// completions being written from --help's columns: its names offered, and
+// in zsh and fish, which can show them, its help beside them (bash's
+// readline shows words alone).
+TEST(Completion, EveryOptionRowReachesEveryShellWithItsHelp) {
+  const GameFolder game(TreeOf(ParseLayout("Lev:1 Lev2:2")));
+  const std::string folder = game.Path().string();
+  const std::string bash = BashOffers(folder, {"-"}, {});
+  const std::string zsh = ZshShows(folder, "levelswap -\t").listed;
+  const std::string fish = FishCompletes(folder, {"-"}, {});
+  for (const Option& row : OptionRows()) {
+    std::string help(row.help);
+    std::replace(help.begin(), help.end(), '\n', ' ');
+    // zsh lists a row's names on one line: "--list -l -- its help".
+    std::string zshLine(row.longName);
+    if (!row.shortName.empty()) zshLine += " " + std::string(row.shortName);
+    const std::string name(row.longName);
+    EXPECT_NE(zsh.find(zshLine + " -- " + help + "\n"), std::string::npos)
+        << "the row of " << name << " is not in zsh's completion with its help:\n"
+        << zsh;
+    for (const std::string_view option : {row.shortName, row.longName}) {
+      if (option.empty()) continue;
+      EXPECT_NE(bash.find(std::string(option) + "\n"), std::string::npos)
+          << "the row of " << name << " is not in bash's completion:\n"
+          << bash;
+      EXPECT_NE(fish.find(std::string(option) + "\t" + help + "\n"), std::string::npos)
+          << "the row of " << name << " is not in fish's completion with its help:\n"
+          << fish;
+    }
+  }
+}
 
 // What one Tab did besides offering words, read from strace's log between
 // the Tab's marks.

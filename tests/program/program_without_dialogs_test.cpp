@@ -284,13 +284,14 @@ TEST(ProgramWithoutDialogs, UnknownOptionsAreRefusedBeforeAnythingIsTouched) {
 }
 
 // An answer that cannot be written is an error, as with the system's own
-// programs: said on standard error, with a failing exit code.
+// programs: said on standard error with its reason, with a failing exit
+// code; --list's too, which flushes its lines before any cause line.
 TEST(ProgramWithoutDialogs, AnswersThatCannotBeWrittenFail) {
-  for (const char* option : {"--help", "--version"}) {
+  for (const char* option : {"--help", "--version", "--list"}) {
     SCOPED_TRACE(option);
-    TempFolder elsewhere;
+    GameFolder game(TreeOf(ParseLayout("Lev:1 Lev2:2")));
     Program program({{"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh", LEVELSWAP_PROGRAM, option},
-                     elsewhere.Path()});
+                     game.Path()});
     EXPECT_EQ(program.Wait(), 1);
     EXPECT_EQ(program.Output(), Said("write error: No space left on device\n"));
   }

@@ -21,8 +21,10 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/command_line_posix.h"
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
@@ -158,19 +160,63 @@ bool ActiveSetReads(const Tree& folder) {
   return active && ParkingName(folder, *active).has_value();
 }
 
-// The Linux program reads its first argument before that run: "--" there
-// ends the options, so the next argument is the wanted set; an option is
+// The Linux program's options as the model knows them, each with how a
+// run given it ends (from the arguments after it). The generator offers the
+// names of every row the program has (OptionRows), so a row this table
+// lacks fails the runs, and TheModelKnowsEveryOptionRow names it.
+struct ModelledOption {
+  std::string_view name;
+  Outcome (*outcome)(const Tree& folder, const std::vector<std::string>& after);
+};
+
+Outcome Answered(const Tree&, const std::vector<std::string>&) { return {0, {}, "levelswap"}; }
+
+// The sets listed, the active one marked; or, when Lev's set cannot be
+// read, a switch's cause line after them.
+Outcome Listed(const Tree& folder, const std::vector<std::string>&) {
+  if (ActiveSetReads(folder)) return {0, {}, "* "};
+  return {11, {}, "levelswap: "};
+}
+
+// "--" ends the options: the next argument is the wanted set.
+Outcome EndOfOptions(const Tree& folder, const std::vector<std::string>& after) {
+  return ModelRun(folder, after);
+}
+
+constexpr ModelledOption kModelledOptions[] = {
+    {"-h", Answered}, {"--help", Answered}, {"--version", Answered},
+    {"-l", Listed},   {"--list", Listed},   {"--", EndOfOptions},
+};
+
+const ModelledOption* Modelled(std::string_view name) {
+  for (const ModelledOption& option : kModelledOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// The Linux program reads its first argument before that run: an option is
 // answered and an argument that only looks like one (a '-' first, no
 // number) is refused, both touching nothing.
 Outcome ModelLinuxRun(const Tree& folder, const std::vector<std::string>& arguments) {
   const auto first = std::find_if(arguments.begin(), arguments.end(),
                                   [](const std::string& argument) { return !argument.empty(); });
   if (first == arguments.end()) return ModelRun(folder, arguments);
-  if (*first == "--") return ModelRun(folder, {std::next(first), arguments.end()});
   if (!first->starts_with('-') || ModelInteger(*first)) return ModelRun(folder, arguments);
-  if (*first == "-h" || *first == "--help" || *first == "--version") return {0, {}, "levelswap"};
-  if (*first == "-l" || *first == "--list") return {ActiveSetReads(folder) ? 0 : 11, {}};
+  if (const ModelledOption* option = Modelled(*first))
+    return option->outcome(folder, {std::next(first), arguments.end()});
   return {1, {}, "unrecognized option"};
+}
+
+// The names of every row of the program's options.
+std::vector<std::string> OptionNames() {
+  std::vector<std::string> names;
+  for (const Option& row : OptionRows()) {
+    for (const std::string_view name : {row.shortName, row.longName}) {
+      if (!name.empty()) names.emplace_back(name);
+    }
+  }
+  return names;
 }
 
 // ---------------------------------------------------------------------------
@@ -202,6 +248,7 @@ class Generator {
     for (int n = Chance(0.07) ? 0 : Between(1, 3); n > 0; --n) {
       arguments.push_back(Chance(0.1)                       ? ""
                           : Chance(0.5) && !present.empty() ? OneOf(present)
+                          : Chance(0.1)                     ? OneOf(options_)
                           : Chance(0.6)                     ? SetText()
                                                             : RandomText());
     }
@@ -316,6 +363,7 @@ class Generator {
   }
 
   std::mt19937 random_;
+  const std::vector<std::string> options_ = OptionNames();
   bool caseVariants_;
   bool anyArgumentBytes_;
 };
@@ -374,6 +422,16 @@ bool RunAndCheck(const std::vector<std::string>& command, const fs::path& root,
     EXPECT_NE(output.find(kReportTitle), std::string::npos) << output;
   }
   return !::testing::Test::HasFailure();
+}
+
+// A row added to the program's options is modelled before the runs can
+// hold: the generator offers its names, and this check names it.
+TEST(RandomFolders, TheModelKnowsEveryOptionRow) {
+  for (const std::string& name : OptionNames()) {
+    EXPECT_TRUE(Modelled(name)) << "the model of the Linux command line does not know " << name
+                                << ", a row of app/command_line_posix.cpp: add it to "
+                                   "kModelledOptions in tests/program/random_folders_test.cpp";
+  }
 }
 
 constexpr std::uint32_t kDefaultSeed = 20240615;
