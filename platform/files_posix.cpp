@@ -1,12 +1,10 @@
 // POSIX (Linux) kernel services.
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -15,6 +13,7 @@
 
 #include "levelsets/errors.h"
 #include "levelsets/game_folder.h"
+#include "platform/entries_posix.h"
 #include "platform/files.h"
 #include "platform/posix_api.h"
 
@@ -162,39 +161,33 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
   RaiseErrno("cannot rename " + from + " to " + to, code);
 }
 
-// Each spelling is asked for by lstat, eight for Lev12, which costs the same
-// in a folder of ten entries or of 100,000, where reading the folder would
-// not. Spellings that lead to one entry are one: on a file system that
-// itself ignores case, every spelling finds the same.
+namespace {
+
+// The one of entries, all of them name in some case; name itself, missing,
+// when there is none.
+FoundEntry TheOneEntry(const std::string& name, const std::vector<FoundEntry>& entries) {
+  if (entries.size() > 1) Raise<Exception>(SameNameCause(entries[0].name, entries[1].name));
+  return entries.empty() ? FoundEntry{name, EntryKind::kMissing} : entries[0];
+}
+
+}  // namespace
+
 std::string NameOnDisk(const std::string& name) {
-  std::vector<std::pair<std::string, struct stat>> found;
-  for (const std::string& form : CaseFormsOf(name)) {
-    struct stat st;
-    if (lstat(form.c_str(), &st) != 0) continue;
-    const bool seen = std::any_of(found.begin(), found.end(), [&st](const auto& entry) {
-      return entry.second.st_dev == st.st_dev && entry.second.st_ino == st.st_ino;
-    });
-    if (!seen) found.emplace_back(form, st);
-  }
-  if (found.size() > 1) Raise<Exception>(SameNameCause(found[0].first, found[1].first));
-  return found.empty() ? name : found[0].first;
+  return TheOneEntry(name, EntriesInAnyCase(name, ExactSpelling::kAnsweredByCaller)).name;
+}
+
+FoundEntry EntryOnDisk(const std::string& name) {
+  return TheOneEntry(name, EntriesInAnyCase(name, ExactSpelling::kAskedFor));
 }
 
 std::vector<std::string> PathsInAnotherCase(const std::string& path, int) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  DIR* entries = opendir(folder.c_str());
-  if (entries == nullptr) {
-    const int code = errno;
-    RaiseErrno("cannot read " + folder, code);
-  }
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = path.substr(folder.size());
   std::vector<std::string> found;
-  while (const dirent* entry = readdir(entries)) {
-    if (entry->d_name != name && SameNameToTheGame(entry->d_name, name))
-      found.push_back(path.substr(0, slash + 1) + entry->d_name);
+  for (const FoundEntry& entry : ListedInAnyCase(folder, name)) {
+    if (entry.name != name) found.push_back(folder + entry.name);
   }
-  closedir(entries);
   return found;
 }
 
