@@ -47,6 +47,17 @@ void RefuseNameTakenInAnotherCase(World& world, const std::string& from, const s
   }
 }
 
+// The wanted set's folder as it stands, looked at before anything is
+// renamed: a file, a link to nothing or a FIFO would otherwise become Lev.
+// A missing one is left to the rename onto Lev, which says so in the
+// system's words.
+std::string WantedSetFolder(World& world, SetNumber wanted) {
+  const FoundEntry entry = world.EntryOnDisk(SetFolderName(wanted));
+  if (entry.kind != EntryKind::kFolder && entry.kind != EntryKind::kMissing)
+    Raise<Exception>(NotASetFolderCause(entry));
+  return entry.name;
+}
+
 // What the new Lev's marker would make the next switch do, when it is not
 // to park this set as its own: nothing when all is well.
 std::optional<std::string> NewMarkerNote(World& world, const std::string& markerPath,
@@ -78,6 +89,7 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
 
   std::string active = kActiveSetFolder;  // as it stands on disk: LEV is Lev too
   std::string parkedAs;
+  std::string wantedFolder;  // as it stands on disk, once known
   const auto parkFailure = FailureOf([&] {
     active = world.NameOnDisk(kActiveSetFolder);
     SetNumber current;
@@ -89,6 +101,13 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
     }
     parkedAs = SetFolderName(current);
     RefuseNameTakenInAnotherCase(world, active, parkedAs);
+    // A text that names no set is refused once Lev is parked, where the
+    // error report says the conversion failed. The set of Lev itself is the
+    // folder about to be parked, and is brought back under parkedAs.
+    if (IsIntegerText(wantedText)) {
+      const SetNumber wanted = SetNumberFromText(wantedText);
+      wantedFolder = wanted == current ? parkedAs : WantedSetFolder(world, wanted);
+    }
     world.RenameNoReplace(active, parkedAs);
   });
   if (parkFailure) return ShowFailureAndExit(world, *parkFailure);
@@ -108,8 +127,8 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
 
   // Lev stood under one name only, which is parked now: no spelling of it
   // is left to take the name.
-  const auto activationFailure = FailureOf(
-      [&] { world.RenameNoReplace(world.NameOnDisk(SetFolderName(wanted)), kActiveSetFolder); });
+  const auto activationFailure =
+      FailureOf([&] { world.RenameNoReplace(wantedFolder, kActiveSetFolder); });
   if (activationFailure) {
     putParkedSetBack();
     return ShowFailureAndExit(world, *activationFailure);

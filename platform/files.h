@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "levelsets/game_folder.h"
+
 namespace levelswap::platform {
 
 // The platform's path separator: '\\' on Windows, '/' elsewhere. Doubled
@@ -74,8 +76,14 @@ void RenameNoReplace(const std::string& from, const std::string& to);
 // stands there: name itself when it stands so or when nothing does, else
 // the one entry named so in another case (LEV for Lev). On Windows, whose
 // system already compares names so, it is name, and nothing is asked.
-// Raises naming both when two entries are the same name to the game.
+// Raises naming both when two entries are the same name to the game. On
+// Linux, a name that stands only as spelt is not asked for: the call that
+// uses it tells.
 std::string NameOnDisk(const std::string& name);
+
+// The same, with what stands there: on Windows, name itself and whether it
+// is a folder, a file or missing (GetFileAttributes).
+FoundEntry EntryOnDisk(const std::string& name);
 
 // For a path that did not open since nothing is named so (notFoundCode,
 // IsNotFound): the paths of the entries in its folder whose names are its

@@ -70,6 +70,15 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
 
 std::string NameOnDisk(const std::string& name) { return name; }
 
+// Asked before the first rename, so that a wanted set that is no folder is
+// refused with nothing renamed, where MoveFile would make a file the active
+// set. A name that cannot be looked at is left to the rename to answer.
+FoundEntry EntryOnDisk(const std::string& name) {
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {name, EntryKind::kMissing};
+  return {name, attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::kFolder : EntryKind::kFile};
+}
+
 std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoundCode) {
   if (notFoundCode == ERROR_PATH_NOT_FOUND)
     RaiseSystemError<EInOutError>("cannot open " + path, notFoundCode);

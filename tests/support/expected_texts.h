@@ -74,6 +74,11 @@ inline std::string TakenInAnotherCase(std::string_view from, std::string_view to
   return "cannot rename " + std::string(from) + " to " + std::string(to) + ": " +
          std::string(taken) + " is there, the same name to the game";
 }
+// What stands under the wanted set's name is no folder: what says "a file",
+// "a link to nothing", "a FIFO".
+inline std::string NotASetFolder(std::string_view name, std::string_view what) {
+  return std::string(name) + " is " + std::string(what) + ", not a set folder";
+}
 // After a switch that went through: the new Lev's marker is missing, or
 // names another set than set, the one just made active.
 inline std::string MissingMarkerNote(std::string_view set) {
