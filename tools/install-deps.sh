@@ -18,6 +18,7 @@ packages=(
   dpkg-dev icoutils man-db lintian         # the packages: dependencies, resources, manual page, policy
   clang-format                             # the style check
   strace                                   # failing system calls injected into the Linux program
+  fuse3 fusefat exfat-fuse exfatprogs ntfs-3g dosfstools  # FAT, exFAT and NTFS images mounted through FUSE
   zsh fish                                 # the zsh and fish completions, in real shells
   hyperfine jq time valgrind               # the bench: process timing, peak memory, instructions
   zip                                      # the Windows zip, written the same for the same files
