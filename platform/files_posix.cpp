@@ -29,18 +29,59 @@ int RenameNoReplaceInKernel(const char* from, const char* to) {
   return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 
-// For file systems that answer EINVAL to RENAME_NOREPLACE (NFS, 9p, some
-// FUSE): look, then rename. This has a race: an entry created at the new name
-// between the lstat and the rename can still be replaced.
-// Leaves errno saying why when it renames nothing.
-bool RenameAfterCheck(const char* from, const char* to) {
-  struct stat st;
-  if (lstat(to, &st) == 0) {
-    errno = EEXIST;
-    return false;
+[[noreturn]] void RaiseRenameFailed(const std::string& from, const std::string& to, int code) {
+  RaiseErrno("cannot rename " + from + " to " + to, code);
+}
+
+// Makes an empty entry at to that the entry at from may replace by a
+// rename(2): a folder for a folder, a file for anything else. Only where
+// nothing stands there: mkdir and open with O_EXCL make it in one call,
+// which fails (EEXIST) where anything does. Whether it is a folder.
+bool MakePlaceholder(const std::string& from, const std::string& to) {
+  struct stat source;
+  if (lstat(from.c_str(), &source) != 0) RaiseRenameFailed(from, to, errno);
+  if (S_ISDIR(source.st_mode)) {
+    if (mkdir(to.c_str(), 0700) != 0) RaiseRenameFailed(from, to, errno);
+    return true;
   }
-  if (errno != ENOENT) return false;
-  return rename(from, to) == 0;
+  const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) RaiseRenameFailed(from, to, errno);
+  close(fd);
+  return false;
+}
+
+// For file systems that answer EINVAL to RENAME_NOREPLACE (ntfs-3g,
+// exfat-fuse, fusefat, NFS, 9p): the new name is first taken by an empty
+// placeholder of our own, and the source renamed onto it. An entry that
+// another program makes at the name meanwhile cannot be made, ours
+// standing there, and anything put into our folder makes the rename fail
+// (ENOTEMPTY): what the rename replaces is our own placeholder, as long as
+// no other program removes or replaces an entry that it did not make.
+void RenameOntoPlaceholder(const std::string& from, const std::string& to) {
+  const bool folder = MakePlaceholder(from, to);
+  if (rename(from.c_str(), to.c_str()) == 0) return;
+  const int code = errno;
+  // Ours goes again. One that something was put into stays (rmdir refuses
+  // it): it is not ours alone any more, and the name is taken.
+  if ((folder ? rmdir(to.c_str()) : unlink(to.c_str())) != 0) {
+    const int left = errno;
+    if (left == ENOTEMPTY || left == EEXIST || code == ENOTEMPTY || code == EEXIST)
+      RaiseRenameFailed(from, to, EEXIST);
+    Raise<EInOutError>("cannot rename " + from + " to " + to + ": " + ErrnoText(code) +
+                           ", and the empty " + to + " made for it stays: " + ErrnoText(left),
+                       code);
+  }
+  // fusefat refuses to rename a folder onto any folder (EPERM), and no
+  // other way renames without a moment in which another program's folder
+  // could be replaced. (fusefat also loses what a folder holds when it
+  // renames it.)
+  if (code == EPERM && folder) {
+    Raise<EInOutError>("cannot rename " + from + " to " + to +
+                           ": this file system renames no folder onto an empty folder (" +
+                           ErrnoText(code) + "), the one way a rename here replaces nothing",
+                       code);
+  }
+  RaiseRenameFailed(from, to, code == ENOTEMPTY ? EEXIST : code);
 }
 
 // The code of the error that keeps the open file fd from being read, or 0
@@ -154,11 +195,9 @@ std::string ProgramPath() {
 }
 
 void RenameNoReplace(const std::string& from, const std::string& to) {
-  const bool renamed = RenameNoReplaceInKernel(from.c_str(), to.c_str()) == 0 ||
-                       (errno == EINVAL && RenameAfterCheck(from.c_str(), to.c_str()));
-  if (renamed) return;
-  const int code = errno;
-  RaiseErrno("cannot rename " + from + " to " + to, code);
+  if (RenameNoReplaceInKernel(from.c_str(), to.c_str()) == 0) return;
+  if (errno == EINVAL) return RenameOntoPlaceholder(from, to);
+  RaiseRenameFailed(from, to, errno);
 }
 
 namespace {

@@ -16,10 +16,11 @@ packages=(
   gcc                                      # its fault fix where Wine runs under qemu
   clang libclang-rt-14-dev                 # the fuzzers: clang's libFuzzer and sanitizers
   dpkg-dev debhelper lintian               # the .deb, built by Debian's tools, and its policy check
-  bash-completion pkgconf                  # where bash-completion's completions go
+  pkgconf                                  # where bash-completion (below) puts completions
   icoutils man-db                          # the packages' resources and manual page, read back
   clang-format                             # the style check
   strace                                   # failing system calls injected into the Linux program
+  fuse3 fusefat exfat-fuse exfatprogs ntfs-3g dosfstools  # FAT, exFAT and NTFS images mounted through FUSE
   zsh fish bash-completion                 # the completions, in real shells (bash: with its helpers too)
   hyperfine jq time valgrind               # the bench: process timing, peak memory, instructions
   zip                                      # the Windows zip, written the same for the same files

@@ -45,6 +45,10 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
     std::map<std::string, std::string> renamed;  // new name -> old name
     std::string says;                            // what the failed run says, among other things
     Tree extra = {};                             // entries beside the game folder's
+    // Calls that fail besides (-e inject=CALL:FAULT), and the entries that
+    // their failures leave.
+    std::vector<std::string> alsoInject = {};
+    Tree left = {};
   } cases[] = {
       {"openat", "error=EACCES", true, "2", 11, kNothingRenamed,
        Said("Lev/Levset.xdt: cannot open: Permission denied\n")},
@@ -64,10 +68,10 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
        Said("cannot rename Lev5 to Lev: No such file or directory\n")},
       {"renameat2", "error=EACCES:when=2", false, "x", 1, kLeftParked,
        "'x' is not a valid integer value.\n"},
-      // Without RENAME_NOREPLACE the check before a plain rename must still
-      // refuse to replace, here an empty folder in the parking place. On
-      // x86-64 rename(3) is a system call of its own, so only the kernel's
-      // no-replace rename is refused.
+      // Without RENAME_NOREPLACE a rename must still refuse to replace, here
+      // an empty folder in the parking place. On x86-64 rename(3) is a
+      // system call of its own, so only the kernel's no-replace rename is
+      // refused.
       {"renameat2", "error=EINVAL", false, "2", 0, kSwitchedTo2, ""},
       {"renameat2",
        "error=EINVAL",
@@ -76,6 +80,62 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
        11,
        kNothingRenamed,
        Said("cannot rename Lev to Lev1: File exists\n"),
+       {{"Lev1", kSubfolder}}},
+      // There the parking name is taken first by an empty folder of the
+      // program's own, which is what the rename then replaces. Where that
+      // cannot be made, the error says why: the name is not taken to be free.
+      {"renameat2",
+       "error=EINVAL",
+       false,
+       "2",
+       11,
+       kNothingRenamed,
+       Said("cannot rename Lev to Lev1: Input/output error\n"),
+       {},
+       {"mkdir:error=EIO"}},
+      // Where the rename onto it fails, the placeholder goes again.
+      {"renameat2",
+       "error=EINVAL",
+       false,
+       "2",
+       11,
+       kNothingRenamed,
+       Said("cannot rename Lev to Lev1: Permission denied\n"),
+       {},
+       {"rename:error=EACCES"}},
+      // Something put into it meanwhile: the name is taken.
+      {"renameat2",
+       "error=EINVAL",
+       false,
+       "2",
+       11,
+       kNothingRenamed,
+       Said("cannot rename Lev to Lev1: File exists\n"),
+       {},
+       {"rename:error=ENOTEMPTY"}},
+      // A file system that renames no folder onto another (fusefat) leaves
+      // no way to rename without replacing: the switch is refused.
+      {"renameat2",
+       "error=EINVAL",
+       false,
+       "2",
+       11,
+       kNothingRenamed,
+       Said("cannot rename Lev to Lev1: this file system renames no folder onto an empty "
+            "folder (Operation not permitted), the one way a rename here replaces nothing\n"),
+       {},
+       {"rename:error=EPERM"}},
+      // The placeholder cannot be removed either: it stays, and the run says so.
+      {"renameat2",
+       "error=EINVAL",
+       false,
+       "2",
+       11,
+       kNothingRenamed,
+       Said("cannot rename Lev to Lev1: Input/output error, and the empty Lev1 made for it "
+            "stays: Permission denied\n"),
+       {},
+       {"rename:error=EIO", "rmdir:error=EACCES"},
        {{"Lev1", kSubfolder}}},
   };
   for (const auto& c : cases) {
@@ -88,6 +148,8 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
     const std::string log = (logFolder.Path() / "strace.log").string();
 
     std::vector<std::string> command = {LEVELSWAP_STRACE, "-o", log, "-e", "inject=" + inject};
+    for (const std::string& also : c.alsoInject)
+      command.insert(command.end(), {"-e", "inject=" + also});
     if (c.onMarker) {
       // The program opens the marker through the current folder's real path.
       const auto marker = std::filesystem::canonical(game.Path()) / kActiveMarker;
@@ -105,7 +167,9 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
     } else {
       EXPECT_NE(program.Output().find(c.says), std::string::npos) << program.Output();
     }
-    EXPECT_EQ(ReadTree(game.Path()), Renamed(before, c.renamed));
+    Tree after = Renamed(before, c.renamed);
+    after.insert(c.left.begin(), c.left.end());
+    EXPECT_EQ(ReadTree(game.Path()), after);
   }
 }
 
