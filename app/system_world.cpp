@@ -27,6 +27,8 @@ void SystemWorld::RenameNoReplace(const std::string& from, const std::string& to
 
 std::string SystemWorld::NameOnDisk(const std::string& name) { return platform::NameOnDisk(name); }
 
+bool SystemWorld::IsFolder(const std::string& name) { return platform::IsFolder(name); }
+
 bool SystemWorld::IsNotFound(int errorCode) { return platform::IsNotFound(errorCode); }
 
 void SystemWorld::TellNote(const std::string& note) { ui::TellCause(note); }

@@ -107,22 +107,25 @@ Row ParkedRow(SetFolders& folders, const FoundSetFolder& found, SetNumber named,
 }
 
 // What stands where the switch would park Lev, in any case and of any kind:
-// a rename onto it fails, so Lev's line names each.
-void FlagParkingNameTaken(Row& active, const Entries& entries, std::vector<Row>& rows) {
+// a rename onto it fails, so Lev's line names each. A folder there claims
+// Lev's set too, and both lines say so.
+void FlagParkingNameTaken(Row& active, const Entries& entries, std::vector<Row>& rows,
+                          char separator) {
   if (!active.set) return;
   const std::string target = SetFolderName(*active.set);
-  const std::string refusal = ": a switch cannot rename " + active.folder + " to " + target;
+  const std::string refusal = "a switch cannot rename " + active.folder + " to " + target;
+  const std::string marker = MarkerInFolder(active.folder, separator);
   for (const auto& [set, entry] : entries.parked) {
     if (set != *active.set) continue;
     if (entry.leadsNowhere) {
-      active.notes.push_back(entry.name + " is a link to nothing" + refusal);
+      active.notes.push_back(entry.name + " is a link to nothing: " + refusal);
     } else if (!entry.isFolder) {
-      active.notes.push_back(entry.name + " is a file" + refusal);
+      active.notes.push_back(entry.name + " is a file: " + refusal);
     } else {
-      active.notes.push_back("set " + std::to_string(set) + " is also " + entry.name + refusal);
+      active.notes.push_back(refusal + ": " + ClaimedTwiceNote(marker, entry.name, set));
       for (Row& row : rows) {
         if (row.folder == entry.name)
-          row.notes.push_back("set " + std::to_string(set) + " is also " + active.folder);
+          row.notes.push_back(marker + " names set " + std::to_string(set) + " too");
       }
     }
   }
@@ -179,7 +182,7 @@ SetListing ListSets(SetFolders& folders, char separator) {
   for (const auto& [set, entry] : entries.parked)
     rows.push_back(ParkedRow(folders, entry, set, Twin(bySet[set], entry.name), separator));
   std::vector<Row> active = ActiveRows(folders, entries.active, separator, listing.activeFailure);
-  if (active.size() == 1) FlagParkingNameTaken(active[0], entries, rows);
+  if (active.size() == 1) FlagParkingNameTaken(active[0], entries, rows, separator);
   rows.insert(rows.end(), active.begin(), active.end());
   for (const std::string& name : entries.lookAlikes)
     rows.push_back({{}, name, false, false, {*LookAlikeNote(name)}, "-"});

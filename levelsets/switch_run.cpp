@@ -37,13 +37,25 @@ int ShowFailureAndExit(World& world, const std::string& cause) {
   return kExitAfterFailureMessage;
 }
 
-// Windows refuses to rename onto a name taken in another case (Lev1 while
-// lev1 is there), and so does the run, where the system would not.
-void RefuseNameTakenInAnotherCase(World& world, const std::string& from, const std::string& to) {
-  const std::string taken = world.NameOnDisk(to);
-  if (taken != to) {
-    Raise<Exception>("cannot rename " + from + " to " + to + ": " + taken +
-                     " is there, the same name to the game");
+// Parks Lev (as active stands) under parkedAs, the name of its marker's
+// set. Windows refuses to rename onto a name taken in another case (Lev1
+// while lev1 is there), and so does the run, where the system would not. A
+// folder standing there claims the set too, which the cause says, since
+// only the player can tell which of the two is wrong.
+void ParkActiveSet(World& world, const std::string& active, const std::string& marker,
+                   SetNumber current) {
+  const std::string parkedAs = SetFolderName(current);
+  const std::string taken = world.NameOnDisk(parkedAs);
+  try {
+    if (taken != parkedAs) {
+      Raise<Exception>("cannot rename " + active + " to " + parkedAs + ": " + taken +
+                       " is there, the same name to the game");
+    }
+    world.RenameNoReplace(active, parkedAs);
+  } catch (const Exception& error) {
+    if (!world.IsFolder(taken)) throw;
+    throw Exception(error.Message() + " (" + ClaimedTwiceNote(marker, taken, current) + ")",
+                    error.Address());
   }
 }
 
@@ -80,16 +92,16 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
   std::string parkedAs;
   const auto parkFailure = FailureOf([&] {
     active = world.NameOnDisk(kActiveSetFolder);
+    const std::string marker = MarkerInFolder(active, pathSeparator);
     SetNumber current;
     try {
       // The file is closed again before a line that is no number is refused.
       current = world.ReadMarkerSet(MarkerPath(folder, pathSeparator, active));
     } catch (const Exception& error) {
-      throw Exception(MarkerCause(error, MarkerInFolder(active, pathSeparator)), error.Address());
+      throw Exception(MarkerCause(error, marker), error.Address());
     }
+    ParkActiveSet(world, active, marker, current);
     parkedAs = SetFolderName(current);
-    RefuseNameTakenInAnotherCase(world, active, parkedAs);
-    world.RenameNoReplace(active, parkedAs);
   });
   if (parkFailure) return ShowFailureAndExit(world, *parkFailure);
 

@@ -41,6 +41,10 @@ class World {
   // to the game (Lev2 and LEV2).
   virtual std::string NameOnDisk(const std::string& name) = 0;
 
+  // Whether an entry called name, exactly so, stands in the current folder
+  // and is a folder or a link to one.
+  virtual bool IsFolder(const std::string& name) = 0;
+
   // Whether errorCode, of an EInOutError that ReadMarkerSet raised, says the
   // marker is not there.
   virtual bool IsNotFound(int errorCode) = 0;

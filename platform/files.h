@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,12 +70,16 @@ std::string ProgramPath();
 // to: an existing entry is never replaced.
 void RenameNoReplace(const std::string& from, const std::string& to);
 
+// Whether the entry name, relative to the current folder, is a folder or a
+// link to one; false when nothing is there.
+bool IsFolder(const std::string& name);
+
 // The game finds a name in the current folder whatever the case of its
 // letters, as Windows and Wine do. NameOnDisk gives the entry's name as it
 // stands there: name itself when it stands so or when nothing does, else
-// the one entry named so in another case (LEV for Lev). On Windows, whose
-// system already compares names so, it is name, and nothing is asked.
-// Raises naming both when two entries are the same name to the game.
+// the one entry named so in another case (LEV for Lev), as the system's
+// search reports it on Windows. Raises naming both when two entries are
+// the same name to the game; on Windows it raises nothing.
 std::string NameOnDisk(const std::string& name);
 
 // For a path that did not open since nothing is named so (notFoundCode,
@@ -83,5 +88,12 @@ std::string NameOnDisk(const std::string& name);
 // Windows, which already looked so, none. Raises EInOutError when the folder
 // cannot be read, IsNotFound when it is not there.
 std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoundCode);
+
+// The parked set folder of the lowest number (Lev0 ... Lev255, in any case)
+// that stands in folder, spelled as it stands there; nothing when none does
+// or folder cannot be read. It is asked only for a cause line, which
+// LevelSwap.exe does not show, so on Windows it is nothing, and nothing is
+// asked.
+std::optional<std::string> FirstParkedSetFolder(const std::string& folder);
 
 }  // namespace levelswap::platform

@@ -162,6 +162,11 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
   RaiseErrno("cannot rename " + from + " to " + to, code);
 }
 
+bool IsFolder(const std::string& name) {
+  struct stat st;
+  return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // Each spelling is asked for by lstat, eight for Lev12, which costs the same
 // in a folder of ten entries or of 100,000, where reading the folder would
 // not. Spellings that lead to one entry are one: on a file system that
@@ -196,6 +201,23 @@ std::vector<std::string> PathsInAnotherCase(const std::string& path, int) {
   }
   closedir(entries);
   return found;
+}
+
+std::optional<std::string> FirstParkedSetFolder(const std::string& folder) {
+  DIR* entries = opendir(folder.c_str());
+  if (entries == nullptr) return std::nullopt;
+  std::optional<std::pair<SetNumber, std::string>> first;
+  while (const dirent* entry = readdir(entries)) {
+    const auto set = SetOfParkedFolderName(entry->d_name);
+    struct stat st;
+    if (!set || (first && first->first <= *set) ||
+        stat((folder + '/' + entry->d_name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      continue;
+    first.emplace(*set, entry->d_name);
+  }
+  closedir(entries);
+  if (!first) return std::nullopt;
+  return first->second;
 }
 
 }  // namespace levelswap::platform

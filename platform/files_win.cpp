@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "levelsets/errors.h"
+#include "levelsets/game_folder.h"
 #include "platform/files.h"
 #include "platform/windows_api.h"
 
@@ -68,12 +69,28 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
   RaiseSystemError<EInOutError>("cannot rename " + from + " to " + to, code);
 }
 
-std::string NameOnDisk(const std::string& name) { return name; }
+bool IsFolder(const std::string& name) {
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The system's search reports the entry's own spelling, so that a parked
+// LEV is put back as LEV. A search also answers to an entry's short 8.3
+// name, which is then no spelling of name: name stays.
+std::string NameOnDisk(const std::string& name) {
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA(name.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return name;
+  FindClose(search);
+  return SameNameToTheGame(found.cFileName, name) ? found.cFileName : name;
+}
 
 std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoundCode) {
   if (notFoundCode == ERROR_PATH_NOT_FOUND)
     RaiseSystemError<EInOutError>("cannot open " + path, notFoundCode);
   return {};
 }
+
+std::optional<std::string> FirstParkedSetFolder(const std::string&) { return std::nullopt; }
 
 }  // namespace levelswap::platform

@@ -10,22 +10,42 @@
 namespace levelswap::platform {
 namespace {
 
+// Where the game folder's part of a marker's path ends: before the
+// separator ahead of its set folder; npos for a path relative to it.
+std::size_t GameFolderEnd(const std::string& path) {
+  const std::size_t last = path.rfind(kPathSeparator);
+  return last == 0 || last == std::string::npos ? std::string::npos
+                                                : path.rfind(kPathSeparator, last - 1);
+}
+
 // The last two parts of path, the marker as the user names it from the
 // game folder: Lev/Levset.xdt.
 std::string MarkerFromGameFolder(const std::string& path) {
-  const std::size_t last = path.rfind(kPathSeparator);
-  const std::size_t folder = last == 0 || last == std::string::npos
-                                 ? std::string::npos
-                                 : path.rfind(kPathSeparator, last - 1);
-  return folder == std::string::npos ? path : path.substr(folder + 1);
+  const std::size_t end = GameFolderEnd(path);
+  return end == std::string::npos ? path : path.substr(end + 1);
+}
+
+// What to do when the active set's folder is not there: a game folder
+// whose sets are all parked (a switch cut off between its two renames) has
+// one to make active again; any other folder is not the game's.
+std::string NoActiveFolderHint(const std::string& path) {
+  const std::size_t end = GameFolderEnd(path);
+  const std::string gameFolder =
+      end == std::string::npos ? "." : path.substr(0, end == 0 ? 1 : end);
+  if (const auto parked = FirstParkedSetFolder(gameFolder)) {
+    return " (no set is active, though sets are parked here: rename the folder of the set to "
+           "play to " +
+           std::string(kActiveSetFolder) + ", e.g. mv " + *parked + " " + kActiveSetFolder + ")";
+  }
+  return " (run " LEVELSWAP_PROGRAM_NAME " in the game's folder)";
 }
 
 // Where a marker that is not there may still be found, and what its absence
 // means: Windows and Wine open Levset.xdt as LEVSET.XDT too, so another case
 // is looked for; only then, which keeps the usual read at one open. For the
-// active set, a missing folder most often means a run outside the game's
-// folder, and a folder without a marker one that a player made: the error
-// says which, and what to do.
+// active set, a missing folder means a run outside the game's folder or a
+// switch cut off half-way, and a folder without a marker one that a player
+// made: the error says which, and what to do.
 ReadOnlyFile OpenMarker(const std::string& path, bool active) {
   try {
     return ReadOnlyFile(path);
@@ -49,7 +69,7 @@ ReadOnlyFile OpenMarker(const std::string& path, bool active) {
     const std::string hint = folderThere ? " (" + marker.substr(0, marker.find(kPathSeparator)) +
                                                " has no marker: write its set number N with " +
                                                MarkerWriting("N", marker) + ")"
-                                         : " (run " LEVELSWAP_PROGRAM_NAME " in the game's folder)";
+                                         : NoActiveFolderHint(path);
     throw EInOutError(error.Message() + hint, error.ErrorCode(), error.Address());
   }
 }

@@ -32,9 +32,15 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
     std::string fixedText;  // what the program always wrote for such a run
     std::string cause;      // the line after it
   } cases[] = {
-      {"no Lev", TreeOf(ParseLayout("Lev2:2")), "2", 11, kFailure,
+      {"not the game's folder", TreeOf(ParseLayout("Lev2=file Levels:-")), "2", 11, kFailure,
        Said("Lev/Levset.xdt: cannot open: No such file or directory (run levelswap in the "
             "game's folder)\n")},
+      // A switch cut off between its renames leaves every set parked: the
+      // way out names the folder of the lowest set, spelled as it stands.
+      {"no Lev, sets parked", TreeOf(ParseLayout("Lev3:3 Lev2:2")), "2", 11, kFailure,
+       Said(NoActiveSetCause("Lev2") + "\n")},
+      {"no Lev, a set parked in capitals", TreeOf(ParseLayout("Lev1=file LEV7:7 Lev12:12")), "2",
+       11, kFailure, Said(NoActiveSetCause("LEV7") + "\n")},
       // Where Lev is there, the cause says what to write into it.
       {"no marker", TreeOf(ParseLayout("Lev:- Lev2:2")), "2", 11, kFailure,
        Said(NoMarkerCause("Lev") + "\n")},
@@ -57,13 +63,20 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
        11,
        kFailure,
        Said("Lev/Levset.xdt: " + SameNameCause("Lev/LEVSET.XDT", "Lev/levset.xdt") + "\n")},
+      // A folder where Lev is to be parked claims its set too: the cause
+      // names both, and what to check.
       {"parking name taken in another case", TreeOf(ParseLayout("Lev:1 lev1:- Lev2:2")), "2", 11,
-       kFailure, Said(TakenInAnotherCase("Lev", "Lev1", "lev1") + "\n")},
+       kFailure,
+       Said(TakenInAnotherCase("Lev", "Lev1", "lev1") + " (" + ClaimedTwiceNote("1", "lev1") +
+            ")\n")},
+      {"parking name taken by a folder", TreeOf(ParseLayout("Lev:1 Lev1:1 Lev2:2")), "2", 11,
+       kFailure,
+       Said("cannot rename Lev to Lev1: File exists (" + ClaimedTwiceNote("1", "Lev1") + ")\n")},
       {"parking name taken by a file in another case",
        TreeOf(ParseLayout("LEV:1 LEV1=file Lev2:2")), "2", 11, kFailure,
        Said(TakenInAnotherCase("LEV", "Lev1", "LEV1") + "\n")},
-      // Lev is put back under the name it had (LevelSwap.exe puts it back
-      // as Lev, which is the same name to the game).
+      // Lev is put back under the name it had, as LevelSwap.exe does too
+      // (see the scenarios of e2e_test.cpp).
       {"wanted set missing after parking LEV", TreeOf(ParseLayout("LEV:1 Lev2:2")), "7", 11,
        kFailure, Said("cannot rename Lev7 to Lev: No such file or directory\n")},
       // The hint for a marker written with echo quotes its own number.

@@ -75,7 +75,7 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
        "2",
        11,
        kNothingRenamed,
-       Said("cannot rename Lev to Lev1: File exists\n"),
+       Said("cannot rename Lev to Lev1: File exists (" + ClaimedTwiceNote("1", "Lev1") + ")\n"),
        {{"Lev1", kSubfolder}}},
   };
   for (const auto& c : cases) {

@@ -99,8 +99,10 @@ TEST(SetListing, ListsTheSetsAndFlagsWhatASwitchWouldMeet) {
        "  3  Lev3\n",
        0},
       {"the parking name taken in another case", TreeOf(ParseLayout("Lev:2 lev2:2")),
-       "* 2  Lev      (active); set 2 is also lev2: a switch cannot rename Lev to Lev2\n"
-       "  2  lev2     set 2 is also Lev\n",
+       "* 2  Lev      (active); a switch cannot rename Lev to Lev2: " +
+           ClaimedTwiceNote("2", "lev2") +
+           "\n"
+           "  2  lev2     Lev/Levset.xdt names set 2 too\n",
        0},
       {"a parked marker naming another set", TreeOf(ParseLayout("Lev:1 Lev4:5 Lev5:5")),
        "* 1  Lev      (active)\n"
@@ -140,9 +142,11 @@ TEST(SetListing, ListsTheSetsAndFlagsWhatASwitchWouldMeet) {
        "  3  Lev3     Lev3/Levset.xdt: its first line \"three\" is not a set number\n",
        0},
       {"a set claimed by Lev and a parked folder", TreeOf(ParseLayout("Lev:2 Lev2:2 Lev3:3")),
-       "* 2  Lev      (active); set 2 is also Lev2: a switch cannot rename Lev to Lev2\n"
-       "  2  Lev2     set 2 is also Lev\n"
-       "  3  Lev3\n",
+       "* 2  Lev      (active); a switch cannot rename Lev to Lev2: " +
+           ClaimedTwiceNote("2", "Lev2") +
+           "\n"
+           "  2  Lev2     Lev/Levset.xdt names set 2 too\n"
+           "  3  Lev3\n",
        0},
       {"a set folder name that is a file", TreeOf(ParseLayout("Lev:1 Lev5=file")),
        "* 1  Lev      (active)\n"
@@ -153,10 +157,11 @@ TEST(SetListing, ListsTheSetsAndFlagsWhatASwitchWouldMeet) {
        "* ?  Lev      (active); Lev/Levset.xdt: its first line \"x\" is not a set number\n" +
            Said("Lev/Levset.xdt: its first line \"x\" is not a set number\n"),
        11},
+      // A switch cut off between its renames: every set parked.
       {"no Lev", TreeOf(ParseLayout("Lev0:0 Lev12:12")),
        "   0  Lev0\n"
        "  12  Lev12\n"s +
-           kNoLev,
+           Said(NoActiveSetCause("Lev0")) + "\n",
        11},
       {"outside a game folder", TreeOf(ParseLayout("Levels:1 Other=file")), kNoLev, 11},
   };

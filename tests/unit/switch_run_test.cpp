@@ -89,6 +89,11 @@ class FakeWorld final : public World {
     return found.empty() ? name : found[0];
   }
 
+  bool IsFolder(const std::string& name) override {
+    const auto entry = folder_.find(name);
+    return entry != folder_.end() && entry->second.kind != Entry::kFile;
+  }
+
   bool IsNotFound(int errorCode) override { return errorCode == 2; }
 
   void TellNote(const std::string& note) override { notes.push_back(note); }
@@ -323,10 +328,14 @@ TEST(SwitchRunCauses, NameTheEntriesAsTheyStand) {
     std::string cause;
   } cases[] = {
       {"Lev:1 lEV1:- Lev2:2", "2",
-       "cannot rename Lev to Lev1: lEV1 is there, the same name to the game"},
+       "cannot rename Lev to Lev1: lEV1 is there, the same name to the game (" +
+           ClaimedTwiceNote("1", "lEV1") + ")"},
+      {"Lev:1 Lev1:- Lev2:2", "2",
+       "cannot rename Lev to Lev1 (" + ClaimedTwiceNote("1", "Lev1") + ")"},
+      {"Lev:1 Lev1=file Lev2:2", "2", "cannot rename Lev to Lev1"},
       {"Lev:1 Lev2:2 LEV2:2", "2",
-       "LEV2 and Lev2 differ only in case, so the game cannot tell them apart: rename or remove "
-       "one"},
+       "LEV2 and Lev2 differ only in case, so the game cannot tell them apart: rename one of "
+       "them"},
       {"LEV:x Lev2:2", "2", "LEV/Levset.xdt: its first line \"x\" is not a set number"},
   };
   for (const auto& c : cases) {
