@@ -27,7 +27,7 @@ void SystemWorld::RenameNoReplace(const std::string& from, const std::string& to
 
 std::string SystemWorld::NameOnDisk(const std::string& name) { return platform::NameOnDisk(name); }
 
-bool SystemWorld::IsFolder(const std::string& name) { return platform::IsFolder(name); }
+FoundEntry SystemWorld::EntryOnDisk(const std::string& name) { return platform::EntryOnDisk(name); }
 
 bool SystemWorld::IsNotFound(int errorCode) { return platform::IsNotFound(errorCode); }
 

@@ -16,7 +16,7 @@ class SystemWorld final : public World {
   SetNumber ReadMarkerSet(const std::string& path) override;
   void RenameNoReplace(const std::string& from, const std::string& to) override;
   std::string NameOnDisk(const std::string& name) override;
-  bool IsFolder(const std::string& name) override;
+  FoundEntry EntryOnDisk(const std::string& name) override;
   bool IsNotFound(int errorCode) override;
   void TellNote(const std::string& note) override;
   void ShowFailureMessage(const std::string& text, const std::string& cause) override;

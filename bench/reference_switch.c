@@ -1,12 +1,15 @@
 /* The smallest program that makes a switch's system calls: the current
  * folder, the open, read and close of Lev/Levset.xdt, and the two renames
  * that never replace. What levelswap's argument path is measured against.
- * Built with -DSAME_JOB it also does what the Linux program does besides,
- * so that it makes the same calls: it finds each name it renames in any case
- * of its letters, as the game does (an lstat of each of the eight spellings
- * of Lev, of the name Lev is parked under and of the wanted set's folder),
- * and once the switch is made it reads the marker of the set now in Lev
- * (open, read, close) to tell whether the next switch can park it.
+ * Built with -DSAME_JOB it also does what the Linux program's job needs
+ * besides, and no more: it finds each name in any case of its letters, as
+ * the game does, asking for each spelling but the name's own, which the
+ * call that uses it answers (the open of Lev's marker, the rename onto the
+ * parking name); the wanted set's folder, whose own spelling no call before
+ * the first rename uses, is asked for too, since it must be a folder. All
+ * that is asked before anything is renamed. Once the switch is made it
+ * reads the marker of the set now in Lev (open, read, close) to tell whether
+ * the next switch can park it.
  * usage: reference_switch SET */
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -17,29 +20,36 @@
 #include <unistd.h>
 
 #ifdef SAME_JOB
-/* How many of the eight spellings of name ("Lev..." ) stand in the folder. */
-static int spellings_found(const char* name) {
+/* Whether name ("Lev...") stands in the folder in another case of its
+ * three letters: the seven other spellings. */
+static int other_spelling_found(const char* name) {
   char form[16];
   struct stat st;
-  int found = 0;
-  for (int mask = 0; mask < 8; mask++) {
+  for (int mask = 1; mask < 8; mask++) {
     snprintf(form, sizeof form, "%s", name);
     for (int letter = 0; letter < 3; letter++)
       if (mask & (1 << letter)) form[letter] ^= 0x20;
-    found += lstat(form, &st) == 0;
+    if (lstat(form, &st) == 0) return 1;
   }
-  return found;
+  return 0;
 }
-#define PROBE(name, most) \
-  if (spellings_found(name) > (most)) return 11
+static int is_folder(const char* name) {
+  struct stat st;
+  return lstat(name, &st) == 0 && S_ISDIR(st.st_mode);
+}
+#define PROBE(name) \
+  if (other_spelling_found(name)) return 11
+#define PROBE_FOLDER(name) \
+  if (other_spelling_found(name) || !is_folder(name)) return 11
 #else
-#define PROBE(name, most)
+#define PROBE(name)
+#define PROBE_FOLDER(name)
 #endif
 
 int main(int argc, char** argv) {
   char folder[PATH_MAX], path[PATH_MAX + 32], line[64], parked[16], wanted[16];
   if (argc < 2 || !getcwd(folder, sizeof folder)) return 11;
-  PROBE("Lev", 1);
+  PROBE("Lev");
   snprintf(path, sizeof path, "%s/Lev/Levset.xdt", folder);
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 11;
@@ -48,9 +58,9 @@ int main(int argc, char** argv) {
   line[got] = 0;
   snprintf(parked, sizeof parked, "Lev%d", atoi(line) & 255);
   snprintf(wanted, sizeof wanted, "Lev%d", atoi(argv[1]) & 255);
-  PROBE(parked, 0);
+  PROBE(parked);
+  PROBE_FOLDER(wanted);
   if (renameat2(AT_FDCWD, "Lev", AT_FDCWD, parked, RENAME_NOREPLACE) != 0) return 11;
-  PROBE(wanted, 1);
   if (renameat2(AT_FDCWD, wanted, AT_FDCWD, "Lev", RENAME_NOREPLACE) != 0) return 11;
 #ifdef SAME_JOB
   const int switched = open(path, O_RDONLY | O_CLOEXEC);

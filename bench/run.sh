@@ -49,8 +49,10 @@ done
 
 mkdir -p "$out"
 # The switch's floor makes the calls of the Linux program's whole job: the
-# names found in any case, and the marker of the set brought forward read
-# once more; the plain one only the two renames' and the marker's.
+# names found in any case (each spelling but the one the call that uses it
+# answers), the wanted set's folder checked before the first rename, and the
+# marker of the set brought forward read once more; the plain one only the
+# two renames' and the marker's.
 cc -O2 -DSAME_JOB -o "$out/reference_switch" bench/reference_switch.c
 cc -O2 -o "$out/reference_switch_plain" bench/reference_switch.c
 cc -O2 -o "$out/reference_list" bench/reference_list.c

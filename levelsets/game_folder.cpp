@@ -29,6 +29,22 @@ std::optional<unsigned long long> DigitsAfterLev(std::string_view name) {
 
 }  // namespace
 
+std::string KindWords(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::kMissing: return "missing";
+    case EntryKind::kFolder: return "a folder";
+    case EntryKind::kFile: return "a file";
+    case EntryKind::kLinkToNothing: return "a link to nothing";
+    case EntryKind::kFifo: return "a FIFO";
+    case EntryKind::kSpecialFile: return "a device or socket";
+  }
+  return "";
+}
+
+std::string NotASetFolderCause(const FoundEntry& entry) {
+  return entry.name + " is " + KindWords(entry.kind) + ", not a set folder";
+}
+
 bool SameNameToTheGame(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -61,7 +77,7 @@ bool IsActiveFolderName(std::string_view name) { return SameNameToTheGame(name, 
 // every entry of the folder.
 std::optional<SetNumber> SetOfParkedFolderName(std::string_view name) {
   const auto number = DigitsAfterLev(name);
-  if (!number || *number > 255) return std::nullopt;
+  if (!number || *number >= kSetCount) return std::nullopt;
   char digits[3];
   const auto written = std::to_chars(digits, digits + sizeof digits, *number);
   if (name.substr(3) != std::string_view(digits, written.ptr - digits)) return std::nullopt;
@@ -72,7 +88,7 @@ std::optional<std::string> LookAlikeNote(std::string_view name) {
   const auto number = DigitsAfterLev(name);
   if (!number || SetOfParkedFolderName(name)) return std::nullopt;
   const std::string note = "not a set folder name";
-  if (*number > 255) return note;
+  if (*number >= kSetCount) return note;
   return note + "; " + SetFolderName(static_cast<SetNumber>(*number)) + " is";
 }
 

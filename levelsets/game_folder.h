@@ -19,6 +19,30 @@ inline constexpr const char* kActiveSetFolder = "Lev";
 // The marker file in every set folder, whose first line is its set number.
 inline constexpr const char* kMarkerFileName = "Levset.xdt";
 
+// What stands in the game folder under a name.
+enum class EntryKind {
+  kMissing,
+  kFolder,  // a folder, or a link to one
+  kFile,
+  kLinkToNothing,
+  kFifo,
+  kSpecialFile,  // a device or a socket
+};
+
+// An entry of the game folder as it stands there, its name in the case it
+// has.
+struct FoundEntry {
+  std::string name;
+  EntryKind kind;
+};
+
+// What an entry of that kind is, for the user: "a file", "a link to nothing".
+std::string KindWords(EntryKind kind);
+
+// Why a switch cannot take an entry that is no folder as a set: "Lev2 is a
+// file, not a set folder".
+std::string NotASetFolderCause(const FoundEntry& entry);
+
 // Whether two names are one to the game: equal but for the case of their
 // ASCII letters.
 bool SameNameToTheGame(std::string_view a, std::string_view b);

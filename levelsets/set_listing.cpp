@@ -86,10 +86,8 @@ Row ParkedRow(SetFolders& folders, const FoundSetFolder& found, SetNumber named,
   Row row{named, found.name, false, false, {}};
   if (twin) {
     row.notes.push_back(SameNameCause(found.name, twin->name));
-  } else if (found.leadsNowhere) {
-    row.notes.push_back(found.name + " is a link to nothing, not a set folder");
-  } else if (!found.isFolder) {
-    row.notes.push_back(found.name + " is a file, not a set folder");
+  } else if (found.kind != EntryKind::kFolder) {
+    row.notes.push_back(NotASetFolderCause(found));
   }
   if (!row.notes.empty()) return row;
   row.usable = true;
@@ -117,10 +115,8 @@ void FlagParkingNameTaken(Row& active, const Entries& entries, std::vector<Row>&
   const std::string marker = MarkerInFolder(active.folder, separator);
   for (const auto& [set, entry] : entries.parked) {
     if (set != *active.set) continue;
-    if (entry.leadsNowhere) {
-      active.notes.push_back(entry.name + " is a link to nothing: " + refusal);
-    } else if (!entry.isFolder) {
-      active.notes.push_back(entry.name + " is a file: " + refusal);
+    if (entry.kind != EntryKind::kFolder) {
+      active.notes.push_back(entry.name + " is " + KindWords(entry.kind) + ": " + refusal);
     } else {
       active.notes.push_back(refusal + ": " + ClaimedTwiceNote(marker, entry.name, set));
       for (Row& row : rows) {
@@ -156,8 +152,8 @@ std::string LineOf(const Row& row, std::size_t numberWidth) {
 // Number order; Lev before a parked folder of its own set; rows without a
 // set last; names in order where nothing else tells.
 bool ComesFirst(const Row& a, const Row& b) {
-  const int setA = a.set ? *a.set : 256;
-  const int setB = b.set ? *b.set : 256;
+  const int setA = a.set ? *a.set : kSetCount;
+  const int setB = b.set ? *b.set : kSetCount;
   if (setA != setB) return setA < setB;
   if (a.active != b.active) return a.active;
   return a.folder < b.folder;
@@ -176,7 +172,7 @@ SetListing ListSets(SetFolders& folders, char separator) {
   }
   const Entries entries = Sorted(std::move(found));
 
-  std::array<std::vector<const FoundSetFolder*>, 256> bySet;
+  std::array<std::vector<const FoundSetFolder*>, kSetCount> bySet;
   for (const auto& [set, entry] : entries.parked) bySet[set].push_back(&entry);
   std::vector<Row> rows;
   for (const auto& [set, entry] : entries.parked)

@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "levelsets/game_folder.h"
 #include "levelsets/set_numbers.h"
 
 namespace levelswap {
 
 // An entry of the game folder named as a set folder, in any case, or only
-// looking like one (LookAlikeNote).
-struct FoundSetFolder {
-  std::string name;           // as it stands: Lev, LEV, Lev0 ... Lev255, lev7, Lev012
-  bool isFolder;              // a folder, or a link to one
-  bool leadsNowhere = false;  // a link to nothing
-};
+// looking like one (LookAlikeNote): Lev, LEV, Lev0 ... Lev255, lev7, Lev012.
+using FoundSetFolder = FoundEntry;
 
 // What a listing needs from outside; the program passes the real folder,
 // tests a fake.

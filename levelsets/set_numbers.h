@@ -10,6 +10,9 @@ namespace levelswap {
 
 using SetNumber = std::uint8_t;
 
+// How many sets there are: one for each value of SetNumber, 0 to 255.
+inline constexpr int kSetCount = 1 << (8 * sizeof(SetNumber));
+
 // Integer text: leading spaces, then decimal with an optional sign or
 // hexadecimal after "$", "x", "X", "0x" or "0X", in exact 32-bit range, and
 // nothing after it. The text ends at its first NUL byte. Raises EConvertError

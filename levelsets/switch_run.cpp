@@ -37,26 +37,41 @@ int ShowFailureAndExit(World& world, const std::string& cause) {
   return kExitAfterFailureMessage;
 }
 
-// Parks Lev (as active stands) under parkedAs, the name of its marker's
-// set. Windows refuses to rename onto a name taken in another case (Lev1
-// while lev1 is there), and so does the run, where the system would not. A
-// folder standing there claims the set too, which the cause says, since
-// only the player can tell which of the two is wrong.
-void ParkActiveSet(World& world, const std::string& active, const std::string& marker,
-                   SetNumber current) {
-  const std::string parkedAs = SetFolderName(current);
-  const std::string taken = world.NameOnDisk(parkedAs);
+// Windows refuses to rename onto a name taken in another case (Lev1 while
+// lev1 is there), and so does the run, where the system would not.
+void RefuseNameTakenInAnotherCase(World& world, const std::string& from, const std::string& to) {
+  const std::string taken = world.NameOnDisk(to);
+  if (taken != to) {
+    Raise<Exception>("cannot rename " + from + " to " + to + ": " + taken +
+                     " is there, the same name to the game");
+  }
+}
+
+// Runs park, a step of parking Lev under the name of its marker's set
+// (which marker names). Where it fails with a folder standing under that
+// name, the folder claims the set too, and the cause says so: only the
+// player can tell which of the two is wrong.
+template <class Park>
+void WithClaimedTwiceNote(World& world, const std::string& marker, SetNumber current, Park park) {
   try {
-    if (taken != parkedAs) {
-      Raise<Exception>("cannot rename " + active + " to " + parkedAs + ": " + taken +
-                       " is there, the same name to the game");
-    }
-    world.RenameNoReplace(active, parkedAs);
+    park();
   } catch (const Exception& error) {
-    if (!world.IsFolder(taken)) throw;
-    throw Exception(error.Message() + " (" + ClaimedTwiceNote(marker, taken, current) + ")",
+    const FoundEntry taken = world.EntryOnDisk(SetFolderName(current));
+    if (taken.kind != EntryKind::kFolder) throw;
+    throw Exception(error.Message() + " (" + ClaimedTwiceNote(marker, taken.name, current) + ")",
                     error.Address());
   }
+}
+
+// The wanted set's folder as it stands, looked at before anything is
+// renamed: a file, a link to nothing or a FIFO would otherwise become Lev.
+// A missing one is left to the rename onto Lev, which says so in the
+// system's words.
+std::string WantedSetFolder(World& world, SetNumber wanted) {
+  const FoundEntry entry = world.EntryOnDisk(SetFolderName(wanted));
+  if (entry.kind != EntryKind::kFolder && entry.kind != EntryKind::kMissing)
+    Raise<Exception>(NotASetFolderCause(entry));
+  return entry.name;
 }
 
 // What the new Lev's marker would make the next switch do, when it is not
@@ -90,6 +105,7 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
 
   std::string active = kActiveSetFolder;  // as it stands on disk: LEV is Lev too
   std::string parkedAs;
+  std::string wantedFolder;  // as it stands on disk, once known
   const auto parkFailure = FailureOf([&] {
     active = world.NameOnDisk(kActiveSetFolder);
     const std::string marker = MarkerInFolder(active, pathSeparator);
@@ -100,8 +116,17 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
     } catch (const Exception& error) {
       throw Exception(MarkerCause(error, marker), error.Address());
     }
-    ParkActiveSet(world, active, marker, current);
     parkedAs = SetFolderName(current);
+    WithClaimedTwiceNote(world, marker, current,
+                         [&] { RefuseNameTakenInAnotherCase(world, active, parkedAs); });
+    // A text that names no set is refused once Lev is parked, where the
+    // error report says the conversion failed. The set of Lev itself is the
+    // folder about to be parked, and is brought back under parkedAs.
+    if (IsIntegerText(wantedText)) {
+      const SetNumber wanted = SetNumberFromText(wantedText);
+      wantedFolder = wanted == current ? parkedAs : WantedSetFolder(world, wanted);
+    }
+    WithClaimedTwiceNote(world, marker, current, [&] { world.RenameNoReplace(active, parkedAs); });
   });
   if (parkFailure) return ShowFailureAndExit(world, *parkFailure);
 
@@ -120,8 +145,8 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
 
   // Lev stood under one name only, which is parked now: no spelling of it
   // is left to take the name.
-  const auto activationFailure = FailureOf(
-      [&] { world.RenameNoReplace(world.NameOnDisk(SetFolderName(wanted)), kActiveSetFolder); });
+  const auto activationFailure =
+      FailureOf([&] { world.RenameNoReplace(wantedFolder, kActiveSetFolder); });
   if (activationFailure) {
     putParkedSetBack();
     return ShowFailureAndExit(world, *activationFailure);

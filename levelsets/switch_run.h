@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "levelsets/game_folder.h"
 #include "levelsets/set_numbers.h"
 
 namespace levelswap {
@@ -41,9 +42,9 @@ class World {
   // to the game (Lev2 and LEV2).
   virtual std::string NameOnDisk(const std::string& name) = 0;
 
-  // Whether an entry called name, exactly so, stands in the current folder
-  // and is a folder or a link to one.
-  virtual bool IsFolder(const std::string& name) = 0;
+  // The same, with what stands there; for a name that nothing stands
+  // under, name itself, missing.
+  virtual FoundEntry EntryOnDisk(const std::string& name) = 0;
 
   // Whether errorCode, of an EInOutError that ReadMarkerSet raised, says the
   // marker is not there.
@@ -69,10 +70,12 @@ enum class AfterSwitch {
 // One whole run: firstArgument is the wanted-set text from the command line
 // ("" when there is none), pathSeparator that of the paths world gives. Returns kExitNormal or,
 // after the failure message, kExitAfterFailureMessage. A failure outside the two guarded phases
-// (above all a wanted-set text that is not integer text) escapes to the caller. Whenever the run
-// fails after parking Lev, it first renames the parked folder back to Lev, so the game is never
-// left without an active set. Lev and the wanted set's folder are taken in any case of their
-// letters, and Lev is parked under no name that is taken in another case.
+// (above all a wanted-set text that is not integer text) escapes to the caller. What can be known
+// before the first rename stops the run before it (two spellings of Lev or of the wanted set, a
+// wanted set that is no folder, a parking name taken in another case). Whenever the run fails
+// after parking Lev, it first renames the parked folder back to Lev, so the game is never left
+// without an active set. Lev and the wanted set's folder are taken in any case of their letters,
+// and Lev is parked under no name that is taken in another case.
 int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator,
               AfterSwitch after = AfterSwitch::kNothing);
 

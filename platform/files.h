@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "levelsets/game_folder.h"
+
 namespace levelswap::platform {
 
 // The platform's path separator: '\\' on Windows, '/' elsewhere. Doubled
@@ -70,17 +72,19 @@ std::string ProgramPath();
 // to: an existing entry is never replaced.
 void RenameNoReplace(const std::string& from, const std::string& to);
 
-// Whether the entry name, relative to the current folder, is a folder or a
-// link to one; false when nothing is there.
-bool IsFolder(const std::string& name);
-
 // The game finds a name in the current folder whatever the case of its
 // letters, as Windows and Wine do. NameOnDisk gives the entry's name as it
 // stands there: name itself when it stands so or when nothing does, else
 // the one entry named so in another case (LEV for Lev), as the system's
 // search reports it on Windows. Raises naming both when two entries are
-// the same name to the game; on Windows it raises nothing.
+// the same name to the game; on Windows it raises nothing. On Linux, a
+// name that stands only as spelt is not asked for: the call that uses it
+// tells.
 std::string NameOnDisk(const std::string& name);
+
+// The same, with what stands there: on Windows, name itself and whether it
+// is a folder, a file or missing (GetFileAttributes).
+FoundEntry EntryOnDisk(const std::string& name);
 
 // For a path that did not open since nothing is named so (notFoundCode,
 // IsNotFound): the paths of the entries in its folder whose names are its
@@ -90,10 +94,10 @@ std::string NameOnDisk(const std::string& name);
 std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoundCode);
 
 // The parked set folder of the lowest number (Lev0 ... Lev255, in any case)
-// that stands in folder, spelled as it stands there; nothing when none does
-// or folder cannot be read. It is asked only for a cause line, which
-// LevelSwap.exe does not show, so on Windows it is nothing, and nothing is
-// asked.
-std::optional<std::string> FirstParkedSetFolder(const std::string& folder);
+// that stands in the current folder, spelled as it stands there; nothing
+// when none does or the folder cannot be read. It is asked only for a
+// cause line, which LevelSwap.exe does not show, so on Windows it is
+// nothing, and nothing is asked.
+std::optional<std::string> FirstParkedSetFolder();
 
 }  // namespace levelswap::platform

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -15,6 +14,7 @@
 
 #include "levelsets/errors.h"
 #include "levelsets/game_folder.h"
+#include "platform/entries_posix.h"
 #include "platform/files.h"
 #include "platform/posix_api.h"
 
@@ -162,27 +162,23 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
   RaiseErrno("cannot rename " + from + " to " + to, code);
 }
 
-bool IsFolder(const std::string& name) {
-  struct stat st;
-  return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+namespace {
+
+// The one of entries, all of them name in some case; name itself, missing,
+// when there is none.
+FoundEntry TheOneEntry(const std::string& name, const std::vector<FoundEntry>& entries) {
+  if (entries.size() > 1) Raise<Exception>(SameNameCause(entries[0].name, entries[1].name));
+  return entries.empty() ? FoundEntry{name, EntryKind::kMissing} : entries[0];
 }
 
-// Each spelling is asked for by lstat, eight for Lev12, which costs the same
-// in a folder of ten entries or of 100,000, where reading the folder would
-// not. Spellings that lead to one entry are one: on a file system that
-// itself ignores case, every spelling finds the same.
+}  // namespace
+
 std::string NameOnDisk(const std::string& name) {
-  std::vector<std::pair<std::string, struct stat>> found;
-  for (const std::string& form : CaseFormsOf(name)) {
-    struct stat st;
-    if (lstat(form.c_str(), &st) != 0) continue;
-    const bool seen = std::any_of(found.begin(), found.end(), [&st](const auto& entry) {
-      return entry.second.st_dev == st.st_dev && entry.second.st_ino == st.st_ino;
-    });
-    if (!seen) found.emplace_back(form, st);
-  }
-  if (found.size() > 1) Raise<Exception>(SameNameCause(found[0].first, found[1].first));
-  return found.empty() ? name : found[0].first;
+  return TheOneEntry(name, EntriesInAnyCase(name, ExactSpelling::kAnsweredByCaller)).name;
+}
+
+FoundEntry EntryOnDisk(const std::string& name) {
+  return TheOneEntry(name, EntriesInAnyCase(name, ExactSpelling::kAskedFor));
 }
 
 std::vector<std::string> PathsInAnotherCase(const std::string& path, int) {
@@ -203,15 +199,14 @@ std::vector<std::string> PathsInAnotherCase(const std::string& path, int) {
   return found;
 }
 
-std::optional<std::string> FirstParkedSetFolder(const std::string& folder) {
-  DIR* entries = opendir(folder.c_str());
+std::optional<std::string> FirstParkedSetFolder() {
+  DIR* entries = opendir(".");
   if (entries == nullptr) return std::nullopt;
   std::optional<std::pair<SetNumber, std::string>> first;
   while (const dirent* entry = readdir(entries)) {
     const auto set = SetOfParkedFolderName(entry->d_name);
-    struct stat st;
     if (!set || (first && first->first <= *set) ||
-        stat((folder + '/' + entry->d_name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        KindOfEntry(entry->d_name, entry->d_type) != EntryKind::kFolder)
       continue;
     first.emplace(*set, entry->d_name);
   }

@@ -69,11 +69,6 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
   RaiseSystemError<EInOutError>("cannot rename " + from + " to " + to, code);
 }
 
-bool IsFolder(const std::string& name) {
-  const DWORD attributes = GetFileAttributesA(name.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // The system's search reports the entry's own spelling, so that a parked
 // LEV is put back as LEV. A search also answers to an entry's short 8.3
 // name, which is then no spelling of name: name stays.
@@ -85,12 +80,21 @@ std::string NameOnDisk(const std::string& name) {
   return SameNameToTheGame(found.cFileName, name) ? found.cFileName : name;
 }
 
+// Asked before the first rename, so that a wanted set that is no folder is
+// refused with nothing renamed, where MoveFile would make a file the active
+// set. A name that cannot be looked at is left to the rename to answer.
+FoundEntry EntryOnDisk(const std::string& name) {
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {name, EntryKind::kMissing};
+  return {name, attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::kFolder : EntryKind::kFile};
+}
+
 std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoundCode) {
   if (notFoundCode == ERROR_PATH_NOT_FOUND)
     RaiseSystemError<EInOutError>("cannot open " + path, notFoundCode);
   return {};
 }
 
-std::optional<std::string> FirstParkedSetFolder(const std::string&) { return std::nullopt; }
+std::optional<std::string> FirstParkedSetFolder() { return std::nullopt; }
 
 }  // namespace levelswap::platform

@@ -10,29 +10,22 @@
 namespace levelswap::platform {
 namespace {
 
-// Where the game folder's part of a marker's path ends: before the
-// separator ahead of its set folder; npos for a path relative to it.
-std::size_t GameFolderEnd(const std::string& path) {
-  const std::size_t last = path.rfind(kPathSeparator);
-  return last == 0 || last == std::string::npos ? std::string::npos
-                                                : path.rfind(kPathSeparator, last - 1);
-}
-
 // The last two parts of path, the marker as the user names it from the
 // game folder: Lev/Levset.xdt.
 std::string MarkerFromGameFolder(const std::string& path) {
-  const std::size_t end = GameFolderEnd(path);
-  return end == std::string::npos ? path : path.substr(end + 1);
+  const std::size_t last = path.rfind(kPathSeparator);
+  const std::size_t folder = last == 0 || last == std::string::npos
+                                 ? std::string::npos
+                                 : path.rfind(kPathSeparator, last - 1);
+  return folder == std::string::npos ? path : path.substr(folder + 1);
 }
 
 // What to do when the active set's folder is not there: a game folder
 // whose sets are all parked (a switch cut off between its two renames) has
-// one to make active again; any other folder is not the game's.
-std::string NoActiveFolderHint(const std::string& path) {
-  const std::size_t end = GameFolderEnd(path);
-  const std::string gameFolder =
-      end == std::string::npos ? "." : path.substr(0, end == 0 ? 1 : end);
-  if (const auto parked = FirstParkedSetFolder(gameFolder)) {
+// one to make active again; any other folder is not the game's. Both
+// programs read the active set's marker in the current folder.
+std::string NoActiveFolderHint() {
+  if (const auto parked = FirstParkedSetFolder()) {
     return " (no set is active, though sets are parked here: rename the folder of the set to "
            "play to " +
            std::string(kActiveSetFolder) + ", e.g. mv " + *parked + " " + kActiveSetFolder + ")";
@@ -69,7 +62,7 @@ ReadOnlyFile OpenMarker(const std::string& path, bool active) {
     const std::string hint = folderThere ? " (" + marker.substr(0, marker.find(kPathSeparator)) +
                                                " has no marker: write its set number N with " +
                                                MarkerWriting("N", marker) + ")"
-                                         : NoActiveFolderHint(path);
+                                         : NoActiveFolderHint();
     throw EInOutError(error.Message() + hint, error.ErrorCode(), error.Address());
   }
 }

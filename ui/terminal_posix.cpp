@@ -100,7 +100,8 @@ std::string WhyNotTaken(const AnswerLine& answer) {
            " characters is not taken";
   }
   if (IsIntegerText(answer.text)) return "";
-  return "'" + VisibleText(answer.text) + "' is not a set number (0 to 255, or $hex)";
+  return "'" + VisibleText(answer.text) + "' is not a set number (0 to " +
+         std::to_string(kSetCount - 1) + ", or $hex)";
 }
 
 // The sets found in the current folder, for the question on the terminal,
@@ -118,12 +119,12 @@ std::string SetsHere() {
   } catch (const Exception&) {
     return "";
   }
-  std::bitset<256> here;
+  std::bitset<kSetCount> here;
   std::optional<std::string> active;  // Lev as it is spelt on disk: LEV is Lev too
   for (const FoundSetFolder& entry : found) {
     if (IsActiveFolderName(entry.name)) active = entry.name;
     const auto parked = SetOfParkedFolderName(entry.name);
-    if (parked && entry.isFolder) here.set(*parked);
+    if (parked && entry.kind == EntryKind::kFolder) here.set(*parked);
   }
   try {
     if (active) here.set(folders.ReadMarkerSet(*active));

@@ -2,6 +2,7 @@
 // native levelswap, and LevelSwap.exe under Wine when the test runner says
 // where to find it (LEVELSWAP_WINE, LEVELSWAP_WINDOWS_BUILD).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,7 +65,7 @@ const Scenario kScenarios[] = {
     {"hexadecimal", "Lev:1 Lev31:31", {"$1F"}, 0, "Lev1:1 Lev:31", false},
     {"minus one is set 255", "Lev:1 Lev255:255", {"-1"}, 0, "Lev1:1 Lev:255", false},
     {"marker number wraps", "Lev:300 Lev2:2", {"2"}, 0, "Lev44:300 Lev:2", false},
-    {"wanted entry is a file", "Lev:1 Lev2=file", {"2"}, 0, "Lev1:1 Lev=file", false},
+    {"wanted entry is a file", "Lev:1 Lev2=file", {"2"}, 11, "Lev:1 Lev2=file", true},
     {"no Lev", "Lev1:1 Lev2:2", {"2"}, 11, "Lev1:1 Lev2:2", true},
     {"Lev without marker", "Lev:- Lev2:2", {"2"}, 11, "Lev:- Lev2:2", true},
     {"marker is no number", "Lev:x Lev2:2", {"2"}, 11, "Lev:x Lev2:2", true},
@@ -97,6 +98,12 @@ const Scenario kScenarios[] = {
      {"2"},
      11,
      "Lev:1 LEV1=file Lev2:2",
+     true},
+    {"wanted entry is a file in another case",
+     "Lev:1 LEV2=file",
+     {"2"},
+     11,
+     "Lev:1 LEV2=file",
      true},
     {"no number puts Lev back", "Lev:1 Lev2:2", {"abc"}, 1, "Lev:1 Lev2:2", true},
     // Put back under the name it had: the folder is as it was, LEV and all.
@@ -224,6 +231,48 @@ TEST(EndToEndPlaces, MarkersInAnyCase) {
       Program running(launch);
       EXPECT_EQ(running.Wait(std::chrono::seconds(60)), 0) << running.Output();
       EXPECT_EQ(ReadTree(game.Path()), Renamed(c.before, c.renamed));
+    }
+  }
+}
+
+// The game folder's entries by name, each with its type as it stands (a
+// link is not followed, a FIFO not opened).
+std::map<std::string, fs::file_type> EntryTypes(const fs::path& folder) {
+  std::map<std::string, fs::file_type> types;
+  for (const auto& entry : fs::directory_iterator(folder))
+    types[entry.path().filename().string()] = entry.symlink_status().type();
+  return types;
+}
+
+// A wanted set that is no folder, in any case of its name, is refused by
+// both programs: the failure message, 11, nothing renamed; the Linux
+// program says what stands there.
+TEST(EndToEndPlaces, AWantedSetThatIsNoFolderIsRefused) {
+  const struct {
+    const char* name;
+    const char* what;  // as the cause line says it
+    void (*make)(const fs::path&);
+  } cases[] = {
+      {"Lev2", "a link to nothing", [](const fs::path& at) { fs::create_symlink("nowhere", at); }},
+      {"lev2", "a link to nothing", [](const fs::path& at) { fs::create_symlink("nowhere", at); }},
+      {"Lev2", "a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+      {"LEV2", "a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+  };
+  for (const ProgramUnderTest& program : {NativeProgram(), WindowsProgram()}) {
+    if (!program.missing.empty()) continue;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(program.windows ? "windows: " : "linux: ") + c.name + " " + c.what);
+      const GameFolder game(TreeOf(ParseLayout("Lev:1 Lev3:3")));
+      c.make(game.Path() / c.name);
+      const auto before = EntryTypes(game.Path());
+      std::string output;
+      EXPECT_EQ(RunToEnd(program, {"", "", {"2"}, 11, "", true}, game.Path(), output), 11)
+          << output;
+      EXPECT_EQ(EntryTypes(game.Path()), before);
+      EXPECT_EQ(game.ActiveSet(), "1");
+      if (!program.windows) {
+        EXPECT_TRUE(output.ends_with(Said(NotASetFolder(c.name, c.what)) + "\n")) << output;
+      }
     }
   }
 }

@@ -149,5 +149,34 @@ TEST(FaultInjection, ListReadsEachMarkerInFourCalls) {
   EXPECT_LE(CallsListing(layout) - few, 32 * 4);
 }
 
+// How many times a switch to set 2 in a game folder of that layout opens
+// the folder itself to read it, as strace logs its opens.
+int FolderReadsSwitching(const std::string& layout) {
+  const GameFolder game(TreeOf(ParseLayout(layout)));
+  const TempFolder logFolder;
+  const std::string log = (logFolder.Path() / "strace.log").string();
+  Program program(
+      WithoutDisplay({{LEVELSWAP_STRACE, "-e", "trace=openat", "-o", log, LEVELSWAP_PROGRAM, "2"},
+                      game.Path(),
+                      {{"ASAN_OPTIONS", "detect_leaks=0"}}}));
+  program.Wait();
+  std::istringstream lines(ReadFile(log));
+  int reads = 0;
+  for (std::string line; std::getline(lines, line);)
+    reads +=
+        line.find("\".\", ") != std::string::npos && line.find("O_DIRECTORY") != std::string::npos;
+  return reads;
+}
+
+// A name in any case is asked for spelling by spelling, which costs the
+// same in any folder; the folder is read, once, only where two spellings
+// answer, to tell whether they are one entry or two.
+TEST(FaultInjection, TheSwitchReadsTheFolderOnlyWhereTwoSpellingsAnswer) {
+  if (!StraceWorks()) GTEST_SKIP() << LEVELSWAP_STRACE << " cannot trace here";
+  EXPECT_EQ(FolderReadsSwitching("Lev:1 Lev2:2"), 0);
+  EXPECT_EQ(FolderReadsSwitching("LEV:1 lev2:2"), 0);
+  EXPECT_EQ(FolderReadsSwitching("Lev:1 Lev2:2 LEV2:2"), 1);
+}
+
 }  // namespace
 }  // namespace levelswap::test_support

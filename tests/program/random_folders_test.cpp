@@ -121,8 +121,8 @@ std::optional<std::string> ParkingName(const Tree& folder, const std::string& ac
 // One run of the program in folder with the given arguments, no display and
 // no terminal, as the README tells it. Lev and the set folders are found in
 // any case, as the game finds them; two entries that are one name to the
-// game stop a switch that needs it, and so does a parking name taken in any
-// case.
+// game stop a switch that needs it, and so do a parking name taken in any
+// case and a wanted set that is a file.
 Outcome ModelRun(const Tree& folder, const std::vector<std::string>& arguments) {
   std::optional<std::string> wantedText;
   for (const auto& argument : arguments) {
@@ -147,8 +147,9 @@ Outcome ModelRun(const Tree& folder, const std::vector<std::string>& arguments) 
     if (*active == "Lev") return {0, {}};
     return {0, {{"Lev", *active}}};
   }
+  // A wanted set that is no folder is refused as well.
   const auto wantedFolder = OneSpelling(folder, "", *wanted);
-  if (!wantedFolder) return {11, {}};
+  if (!wantedFolder || folder.at(*wantedFolder) != kSubfolder) return {11, {}};
   return {0, {{*parked, *active}, {"Lev", *wantedFolder}}};
 }
 

@@ -90,6 +90,11 @@ inline std::string ClaimedTwiceNote(std::string_view set, std::string_view parke
          "and, for " +
          std::string(parked) + ", in its name";
 }
+// What stands under the wanted set's name is no folder: what says "a file",
+// "a link to nothing", "a FIFO".
+inline std::string NotASetFolder(std::string_view name, std::string_view what) {
+  return std::string(name) + " is " + std::string(what) + ", not a set folder";
+}
 // After a switch that went through: the new Lev's marker is missing, or
 // names another set than set, the one just made active.
 inline std::string MissingMarkerNote(std::string_view set) {

@@ -60,10 +60,12 @@ class FakeSetFolders final : public SetFolders {
 };
 
 FakeEntry Folder(const char* name, std::optional<SetNumber> marker) {
-  return {{name, true}, marker};
+  return {{name, EntryKind::kFolder}, marker};
 }
-FakeEntry File(const char* name) { return {{name, false}, std::nullopt}; }
-FakeEntry DanglingLink(const char* name) { return {{name, false, true}, std::nullopt}; }
+FakeEntry File(const char* name) { return {{name, EntryKind::kFile}, std::nullopt}; }
+FakeEntry DanglingLink(const char* name) {
+  return {{name, EntryKind::kLinkToNothing}, std::nullopt};
+}
 
 TEST(ListSets, ShowsEachSetWithWhatASwitchWouldMeet) {
   const struct {

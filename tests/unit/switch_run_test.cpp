@@ -80,18 +80,17 @@ class FakeWorld final : public World {
   }
 
   // Names as the fake's folder holds them, taken in any case.
-  std::string NameOnDisk(const std::string& name) override {
-    std::vector<std::string> found;
-    for (const auto& [entry, contents] : folder_) {
-      if (SameNameToTheGame(entry, name)) found.push_back(entry);
-    }
-    if (found.size() > 1) Raise<Exception>(SameNameCause(found[0], found[1]));
-    return found.empty() ? name : found[0];
-  }
+  std::string NameOnDisk(const std::string& name) override { return EntryOnDisk(name).name; }
 
-  bool IsFolder(const std::string& name) override {
-    const auto entry = folder_.find(name);
-    return entry != folder_.end() && entry->second.kind != Entry::kFile;
+  FoundEntry EntryOnDisk(const std::string& name) override {
+    std::vector<FoundEntry> found;
+    for (const auto& [entry, contents] : folder_) {
+      if (SameNameToTheGame(entry, name))
+        found.push_back(
+            {entry, contents.kind == Entry::kFile ? EntryKind::kFile : EntryKind::kFolder});
+    }
+    if (found.size() > 1) Raise<Exception>(SameNameCause(found[0].name, found[1].name));
+    return found.empty() ? FoundEntry{name, EntryKind::kMissing} : found[0];
   }
 
   bool IsNotFound(int errorCode) override { return errorCode == 2; }
@@ -150,13 +149,6 @@ const Scenario kScenarios[] = {
      {},
      End::kNormal,
      "Lev44:300 Lev:2"},
-    {"wanted entry is a file and is renamed anyway",
-     "Lev:1 Lev2=file",
-     "2",
-     {},
-     {},
-     End::kNormal,
-     "Lev1:1 Lev=file"},
     {"prompt answer is used", "Lev:1 Lev2:2", "", "2", {}, End::kNormal, "Lev1:1 Lev:2"},
     {"closed prompt gives set 0",
      "Lev:1 Lev0:0",
@@ -189,6 +181,13 @@ const Scenario kScenarios[] = {
      {},
      End::kFailureMessage,
      "Lev:1 Lev1=file Lev2:2"},
+    {"wanted entry is a file",
+     "Lev:1 Lev2=file",
+     "2",
+     {},
+     {},
+     End::kFailureMessage,
+     "Lev:1 Lev2=file"},
     {"parking name taken by an empty folder",
      "Lev:1 Lev1:- Lev2:2",
      "2",
@@ -223,6 +222,13 @@ const Scenario kScenarios[] = {
      {},
      End::kFailureMessage,
      "Lev:1 lEV1:- Lev2:2"},
+    {"wanted entry is a file in another case",
+     "Lev:1 LEV2=file",
+     "2",
+     {},
+     {},
+     End::kFailureMessage,
+     "Lev:1 LEV2=file"},
     {"two spellings of the wanted set",
      "Lev:1 Lev2:2 LEV2:2",
      "2",
@@ -320,6 +326,36 @@ TEST(SwitchRunBeforeThePhases, UnreadableCurrentFolderStopsBeforeAnythingIsTouch
   EXPECT_TRUE(world.failureMessages.empty());
 }
 
+// What stops a switch and can be known before the first rename is found
+// before it: nothing is renamed, so nothing needs putting back. A parking
+// name taken as spelt is answered by the parking rename itself, which then
+// renames nothing.
+TEST(SwitchRunBeforeThePhases, WhatCanBeKnownStopsTheRunBeforeAnyRename) {
+  const struct {
+    const char* before;
+    const char* argument;
+    int renameCalls;
+  } cases[] = {
+      {"Lev:1 Lev2:2 LEV2:2", "2", 0},     // two spellings of the wanted set
+      {"Lev:1 lev2:2 LEV2=file", "2", 0},  // the same, one of them a file
+      {"Lev:1 Lev2=file", "2", 0},         // the wanted set is no folder
+      {"Lev:1 lEv2=file", "2", 0},         // the same in another case
+      {"Lev:1 LEV:2 Lev2:2", "2", 0},      // two spellings of Lev
+      {"Lev:1 lev1:- Lev2:2", "2", 0},     // the parking name taken in another case
+      {"Lev:1 Lev1:- Lev2:2", "2", 1},     // the parking name taken as spelt
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + ", argument " + c.argument);
+    FakeWorld world(ParseLayout(c.before), c.argument);
+    const int exitCode = RunSwitch(world);
+    EXPECT_EQ(world.renameCalls, c.renameCalls);
+    if (c.renameCalls == 0) {
+      EXPECT_EQ(exitCode, kExitAfterFailureMessage);
+      EXPECT_EQ(FormatLayout(world.Contents()), Canonical(c.before));
+    }
+  }
+}
+
 // What each failure tells the user, as the failing place words it.
 TEST(SwitchRunCauses, NameTheEntriesAsTheyStand) {
   const struct {
@@ -337,6 +373,8 @@ TEST(SwitchRunCauses, NameTheEntriesAsTheyStand) {
        "LEV2 and Lev2 differ only in case, so the game cannot tell them apart: rename one of "
        "them"},
       {"LEV:x Lev2:2", "2", "LEV/Levset.xdt: its first line \"x\" is not a set number"},
+      {"Lev:1 Lev2=file", "2", NotASetFolder("Lev2", "a file")},
+      {"Lev:1 LEV2=file", "2", NotASetFolder("LEV2", "a file")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);

@@ -1,0 +1,80 @@
+#include "platform/entries_posix.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "levelsets/errors.h"
+#include "platform/posix_api.h"
+
+namespace levelswap::platform {
+namespace {
+
+// The d_type of the entry called name, from lstat; nothing when it is not
+// there.
+std::optional<unsigned char> TypeAskedFor(const std::string& name) {
+  struct stat st;
+  if (lstat(name.c_str(), &st) != 0) return std::nullopt;
+  return IFTODT(st.st_mode);
+}
+
+EntryKind KindOfType(unsigned char type) {
+  switch (type) {
+    case DT_DIR: return EntryKind::kFolder;
+    case DT_REG: return EntryKind::kFile;
+    case DT_FIFO: return EntryKind::kFifo;
+    default: return EntryKind::kSpecialFile;
+  }
+}
+
+// The entries that the current folder lists under name in any case, in
+// the order of their names.
+std::vector<FoundEntry> ListedInAnyCase(const std::string& name) {
+  DIR* folder = opendir(".");
+  if (folder == nullptr) RaiseErrno("cannot read the current folder");
+  std::vector<FoundEntry> found;
+  errno = 0;
+  while (const dirent* entry = readdir(folder)) {
+    if (SameNameToTheGame(entry->d_name, name))
+      found.push_back({entry->d_name, KindOfEntry(entry->d_name, entry->d_type)});
+    errno = 0;
+  }
+  const int code = errno;
+  closedir(folder);
+  if (code != 0) RaiseErrno("cannot read the current folder", code);
+  std::sort(found.begin(), found.end(),
+            [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
+  return found;
+}
+
+}  // namespace
+
+EntryKind KindOfEntry(const char* name, unsigned char type) {
+  if (type != DT_LNK && type != DT_UNKNOWN) return KindOfType(type);
+  struct stat st;
+  if (stat(name, &st) == 0) return KindOfType(IFTODT(st.st_mode));
+  struct stat link;
+  if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) return EntryKind::kLinkToNothing;
+  return EntryKind::kMissing;
+}
+
+std::vector<FoundEntry> EntriesInAnyCase(const std::string& name, ExactSpelling exact) {
+  const std::vector<std::string> forms = CaseFormsOf(name);
+  std::vector<std::pair<std::string, unsigned char>> answered;
+  for (auto form = forms.begin() + 1; form != forms.end(); ++form) {
+    if (const auto type = TypeAskedFor(*form)) answered.emplace_back(*form, *type);
+  }
+  if (answered.empty() && exact == ExactSpelling::kAnsweredByCaller) return {};
+  if (answered.size() < 2) {
+    if (const auto type = TypeAskedFor(name)) answered.emplace(answered.begin(), name, *type);
+  }
+  if (answered.size() > 1) return ListedInAnyCase(name);
+  if (answered.empty()) return {};
+  return {{answered[0].first, KindOfEntry(answered[0].first.c_str(), answered[0].second)}};
+}
+
+}  // namespace levelswap::platform
