@@ -31,27 +31,28 @@ EntryKind KindOfType(unsigned char type) {
   }
 }
 
-// The entries that the current folder lists under name in any case, in
-// the order of their names.
-std::vector<FoundEntry> ListedInAnyCase(const std::string& name) {
-  DIR* folder = opendir(".");
-  if (folder == nullptr) RaiseErrno("cannot read the current folder");
+}  // namespace
+
+std::vector<FoundEntry> ListedInAnyCase(const std::string& folder, const std::string& name) {
+  const std::string unreadable =
+      "cannot read " + (folder.empty() ? std::string("the current folder") : folder);
+  DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
+  if (entries == nullptr) RaiseErrno(unreadable.c_str());
   std::vector<FoundEntry> found;
   errno = 0;
-  while (const dirent* entry = readdir(folder)) {
+  while (const dirent* entry = readdir(entries)) {
     if (SameNameToTheGame(entry->d_name, name))
-      found.push_back({entry->d_name, KindOfEntry(entry->d_name, entry->d_type)});
+      found.push_back(
+          {entry->d_name, KindOfEntry((folder + entry->d_name).c_str(), entry->d_type)});
     errno = 0;
   }
   const int code = errno;
-  closedir(folder);
-  if (code != 0) RaiseErrno("cannot read the current folder", code);
+  closedir(entries);
+  if (code != 0) RaiseErrno(unreadable, code);
   std::sort(found.begin(), found.end(),
             [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
   return found;
 }
-
-}  // namespace
 
 EntryKind KindOfEntry(const char* name, unsigned char type) {
   if (type != DT_LNK && type != DT_UNKNOWN) return KindOfType(type);
@@ -72,7 +73,7 @@ std::vector<FoundEntry> EntriesInAnyCase(const std::string& name, ExactSpelling 
   if (answered.size() < 2) {
     if (const auto type = TypeAskedFor(name)) answered.emplace(answered.begin(), name, *type);
   }
-  if (answered.size() > 1) return ListedInAnyCase(name);
+  if (answered.size() > 1) return ListedInAnyCase("", name);
   if (answered.empty()) return {};
   return {{answered[0].first, KindOfEntry(answered[0].first.c_str(), answered[0].second)}};
 }

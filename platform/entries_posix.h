@@ -1,7 +1,7 @@
-// Entries of the current folder found by name in any case of its letters,
-// as the game finds them, and what each one is: the one lookup behind the
-// switch's names (files_posix.cpp) and the sets that --list and the
-// terminal question find (set_folders_posix.cpp). Linux only.
+// Entries found by name in any case of its letters, as the game finds
+// them, and what each one is: the one lookup behind the switch's names and
+// markers (files_posix.cpp, marker_file.cpp) and the sets that --list and
+// the terminal question find (set_folders_posix.cpp). Linux only.
 #pragma once
 
 #include <string>
@@ -15,6 +15,11 @@ namespace levelswap::platform {
 // from a listing of the folder (DT_UNKNOWN where the listing does not say).
 // A link counts as what it leads to, or else as a link to nothing.
 EntryKind KindOfEntry(const char* name, unsigned char type);
+
+// The entries that folder (a path ending in '/', or "" for the current
+// folder) lists under name in any case, in the order of their names, each
+// named as listed. Raises EInOutError when the folder cannot be read.
+std::vector<FoundEntry> ListedInAnyCase(const std::string& folder, const std::string& name);
 
 // Whether the caller's own call on the exact spelling tells whether it is
 // there (the open of Lev's marker, the rename onto the parking name), so

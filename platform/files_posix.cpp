@@ -1,5 +1,4 @@
 // POSIX (Linux) kernel services.
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -183,19 +182,12 @@ FoundEntry EntryOnDisk(const std::string& name) {
 
 std::vector<std::string> PathsInAnotherCase(const std::string& path, int) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  DIR* entries = opendir(folder.c_str());
-  if (entries == nullptr) {
-    const int code = errno;
-    RaiseErrno("cannot read " + folder, code);
-  }
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = path.substr(folder.size());
   std::vector<std::string> found;
-  while (const dirent* entry = readdir(entries)) {
-    if (entry->d_name != name && SameNameToTheGame(entry->d_name, name))
-      found.push_back(path.substr(0, slash + 1) + entry->d_name);
+  for (const FoundEntry& entry : ListedInAnyCase(folder, name)) {
+    if (entry.name != name) found.push_back(folder + entry.name);
   }
-  closedir(entries);
   return found;
 }
 

@@ -82,10 +82,15 @@ std::string NameOnDisk(const std::string& name) {
 
 // Asked before the first rename, so that a wanted set that is no folder is
 // refused with nothing renamed, where MoveFile would make a file the active
-// set. A name that cannot be looked at is left to the rename to answer.
+// set. A name not found is left to the rename, which says so; one that is
+// there but cannot be looked at (under Wine, a FIFO) is refused here.
 FoundEntry EntryOnDisk(const std::string& name) {
   const DWORD attributes = GetFileAttributesA(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return {name, EntryKind::kMissing};
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD code = GetLastError();
+    if (IsNotFound(static_cast<int>(code))) return {name, EntryKind::kMissing};
+    RaiseSystemError<EInOutError>("cannot look at " + name, code);
+  }
   return {name, attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::kFolder : EntryKind::kFile};
 }
 
