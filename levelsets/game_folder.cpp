@@ -108,6 +108,10 @@ std::string ClaimedTwiceNote(const std::string& activeMarker, const std::string&
          parked + ", in its name";
 }
 
+std::string MarkerAsSpelled(const std::vector<FoundEntry>& found, const std::string& marker) {
+  return found.size() == 1 ? found[0].name : marker;
+}
+
 std::string MarkerInFolder(const std::string& folder, char separator) {
   return folder + separator + kMarkerFileName;
 }

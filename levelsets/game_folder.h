@@ -76,6 +76,10 @@ std::string SameNameCause(std::string_view a, std::string_view b);
 std::string ClaimedTwiceNote(const std::string& activeMarker, const std::string& parked,
                              SetNumber set);
 
+// The marker as it stands on disk, among found, its spellings in any case:
+// the one found (Lev/LEVSET.XDT), else marker as the program names it.
+std::string MarkerAsSpelled(const std::vector<FoundEntry>& found, const std::string& marker);
+
 // A set folder's marker file relative to the game folder: Lev7/Levset.xdt.
 std::string MarkerInFolder(const std::string& folder, char separator);
 

@@ -93,6 +93,14 @@ FoundEntry EntryOnDisk(const std::string& name);
 // cannot be read, IsNotFound when it is not there.
 std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoundCode);
 
+// The entries of the marker's folder named as marker (a path relative to
+// the current folder, Lev/Levset.xdt) in any case, marker itself too, each
+// named by its path as marker is (Lev/LEVSET.XDT), with what it is; none
+// when the folder cannot be read. Asked only where a cause or a note names
+// the marker, so that it names the file as it stands; on Windows, which
+// finds it in any case, marker itself when it is there.
+std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker);
+
 // The parked set folder of the lowest number (Lev0 ... Lev255, in any case)
 // that stands in the current folder, spelled as it stands there; nothing
 // when none does or the folder cannot be read. It is asked only for a

@@ -1,4 +1,5 @@
 // POSIX (Linux) kernel services.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -188,6 +189,19 @@ std::vector<std::string> PathsInAnotherCase(const std::string& path, int) {
   for (const FoundEntry& entry : ListedInAnyCase(folder, name)) {
     if (entry.name != name) found.push_back(folder + entry.name);
   }
+  return found;
+}
+
+std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) {
+  const std::size_t slash = marker.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : marker.substr(0, slash + 1);
+  std::vector<FoundEntry> found;
+  try {
+    found = ListedInAnyCase(folder, marker.substr(folder.size()));
+  } catch (const EInOutError&) {
+    return {};
+  }
+  for (FoundEntry& entry : found) entry.name = folder + entry.name;
   return found;
 }
 

@@ -100,6 +100,12 @@ std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoun
   return {};
 }
 
+std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) {
+  const DWORD attributes = GetFileAttributesA(marker.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+  return {{marker, attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::kFolder : EntryKind::kFile}};
+}
+
 std::optional<std::string> FirstParkedSetFolder() { return std::nullopt; }
 
 }  // namespace levelswap::platform

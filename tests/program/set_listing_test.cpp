@@ -137,6 +137,21 @@ TEST(SetListing, ListsTheSetsAndFlagsWhatASwitchWouldMeet) {
        "looks like UTF-16, two bytes to a character: save the marker as plain ANSI or UTF-8 "
        "text)\n",
        0},
+      // A marker in another case, copied from Windows, is named as it
+      // stands: it is the file to mend.
+      {"markers in other cases",
+       {{"LEV", kSubfolder},
+        {"LEV/LEVSET.XDT", "x\r\n"},
+        {"Lev3", kSubfolder},
+        {"Lev3/LEVSET.XDT", "three\r\n"},
+        {"Lev4", kSubfolder},
+        {"Lev4/levset.xdt", "5\r\n"}},
+       "  3  Lev3     Lev3/LEVSET.XDT: its first line \"three\" is not a set number\n"
+       "  4  Lev4     Lev4/levset.xdt: its first line names set 5, so once active it is parked "
+       "as Lev5\n"
+       "* ?  LEV      (active); LEV/LEVSET.XDT: its first line \"x\" is not a set number\n" +
+           Said("LEV/LEVSET.XDT: its first line \"x\" is not a set number\n"),
+       11},
       {"a marker that is no number", TreeOf(ParseLayout("Lev:1 Lev3:three")),
        "* 1  Lev      (active)\n"
        "  3  Lev3     Lev3/Levset.xdt: its first line \"three\" is not a set number\n",

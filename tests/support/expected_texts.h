@@ -83,8 +83,9 @@ inline std::string TakenInAnotherCase(std::string_view from, std::string_view to
 }
 // Lev's marker names set, and a folder parked (in any case) is named for
 // it too: which of them is wrong, only the player can tell.
-inline std::string ClaimedTwiceNote(std::string_view set, std::string_view parked) {
-  return "Lev/Levset.xdt names set " + std::string(set) + ", and so does the name " +
+inline std::string ClaimedTwiceNote(std::string_view set, std::string_view parked,
+                                    std::string_view marker = "Lev/Levset.xdt") {
+  return std::string(marker) + " names set " + std::string(set) + ", and so does the name " +
          std::string(parked) +
          ": whichever of the two holds another set needs that set's own number, in its marker "
          "and, for " +

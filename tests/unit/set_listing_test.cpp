@@ -45,6 +45,10 @@ class FakeSetFolders final : public SetFolders {
     }
     Raise<EInOutError>(kUnreadable, 2);
   }
+  // Every marker stands as the program spells it.
+  std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) override {
+    return {{marker, EntryKind::kFile}};
+  }
 
   int foundByName = 0;
   std::vector<std::string> reads;

@@ -93,6 +93,13 @@ class FakeWorld final : public World {
     return found.empty() ? FoundEntry{name, EntryKind::kMissing} : found[0];
   }
 
+  // A marker stands as the program spells it where its folder holds one.
+  std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) override {
+    const auto folder = folder_.find(marker.substr(0, marker.find('/')));
+    if (folder == folder_.end() || folder->second.kind != Entry::kFolder) return {};
+    return {{marker, EntryKind::kFile}};
+  }
+
   bool IsNotFound(int errorCode) override { return errorCode == 2; }
 
   void TellNote(const std::string& note) override { notes.push_back(note); }
