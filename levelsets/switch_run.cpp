@@ -100,16 +100,27 @@ MarkerReading ReadNewMarker(World& world, const std::string& markerPath) {
   return reading;
 }
 
+// Whether anything stands under name, in any case: two spellings of it
+// do too.
+bool IsTaken(World& world, const std::string& name) {
+  try {
+    return world.EntryOnDisk(name).kind != EntryKind::kMissing;
+  } catch (const Exception&) {
+    return true;
+  }
+}
+
 // The start of a command that moves what stands under name aside, so that
 // a marker can be written there.
 std::string MovedAside(const std::string& name) { return "mv " + name + " " + name + ".old && "; }
 
 // The note on the new Lev's markers as they stand (markers, each spelling
-// of the expected one): each names the file as it stands, and proposes
-// only a command that works there. printf cannot write into a folder, and
+// of the expected one), namedSetParked telling whether something stands
+// where the set its marker names would be parked: each names the file as
+// it stands, and proposes only a command that works there. printf cannot write into a folder, and
 // would wait for ever on a FIFO: what is no file is moved aside first.
 std::string NoteOnMarkers(const std::vector<FoundEntry>& markers, const MarkerReading& reading,
-                          const std::string& expected, SetNumber wanted) {
+                          const std::string& expected, SetNumber wanted, bool namedSetParked) {
   const std::string number = std::to_string(wanted);
   const std::string cannotPark = ", so the next switch cannot park this set";
   if (markers.size() > 1) {
@@ -136,8 +147,10 @@ std::string NoteOnMarkers(const std::vector<FoundEntry>& markers, const MarkerRe
   }
   const std::string fix = ": write its number, e.g. " + MarkerWriting(number, marker.name);
   if (reading.named) {
-    return marker.name + " names set " + std::to_string(*reading.named) +
-           ", so the next switch parks this set as " + SetFolderName(*reading.named) + ", not " +
+    const std::string named = SetFolderName(*reading.named);
+    const std::string says = marker.name + " names set " + std::to_string(*reading.named);
+    if (namedSetParked) return says + ", as the name " + named + " does" + cannotPark + fix;
+    return says + ", so the next switch parks this set as " + named + ", not " +
            SetFolderName(wanted) + fix;
   }
   if (reading.lineFault) return marker.name + ": " + reading.fault + cannotPark + fix;
@@ -152,7 +165,9 @@ std::optional<std::string> NewMarkerNote(World& world, const std::string& marker
   const MarkerReading reading = ReadNewMarker(world, markerPath);
   if (reading.named == wanted) return std::nullopt;
   const std::string expected = MarkerInGameFolder(separator);
-  return NoteOnMarkers(world.MarkersInAnyCase(expected), reading, expected, wanted);
+  // Where the set it names is parked, the next switch cannot park this one.
+  const bool namedSetParked = reading.named && IsTaken(world, SetFolderName(*reading.named));
+  return NoteOnMarkers(world.MarkersInAnyCase(expected), reading, expected, wanted, namedSetParked);
 }
 
 }  // namespace

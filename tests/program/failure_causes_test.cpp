@@ -205,7 +205,9 @@ TEST(FailureCauses, ASwitchThatLeavesTheNextOneStuckSaysSo) {
   } cases[] = {
       {"Lev:1 Lev2:2", "2", "Lev1:1 Lev:2", ""},
       {"Lev:1 Lev4:-", "4", "Lev1:1 Lev:-", Said(MissingMarkerNote("4")) + "\n"},
-      {"Lev:1 Lev5:1", "5", "Lev1:1 Lev:1", Said(OtherSetMarkerNote("1", "5")) + "\n"},
+      {"Lev:1 Lev5:3", "5", "Lev1:1 Lev:3", Said(OtherSetMarkerNote("3", "5")) + "\n"},
+      // A set added with its author's marker, naming a set that is here.
+      {"Lev:1 Lev5:1", "5", "Lev1:1 Lev:1", Said(ClaimedSetMarkerNote("1", "5")) + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
@@ -232,13 +234,17 @@ TEST(FailureCauses, TheNoteAfterASwitchNamesTheMarkerAsItStandsAndItsFixWorks) {
   } cases[] = {
       {"no marker", {}, false, MissingMarkerNote("5")},
       {"a marker naming another set",
+       {{"Lev5/Levset.xdt", "3\r\n"}},
+       false,
+       OtherSetMarkerNote("3", "5")},
+      {"a marker naming the set parked as Lev1",
        {{"Lev5/Levset.xdt", "1\r\n"}},
        false,
-       OtherSetMarkerNote("1", "5")},
+       ClaimedSetMarkerNote("1", "5")},
       {"a marker in capitals naming another set",
-       {{"Lev5/LEVSET.XDT", "1\r\n"}},
+       {{"Lev5/LEVSET.XDT", "3\r\n"}},
        false,
-       "Lev/LEVSET.XDT names set 1, so the next switch parks this set as Lev1, not Lev5: write "
+       "Lev/LEVSET.XDT names set 3, so the next switch parks this set as Lev3, not Lev5: write "
        "its number, e.g. printf '5\\r\\n' > Lev/LEVSET.XDT"},
       {"a marker that is no number",
        {{"Lev5/Levset.xdt", "five\r\n"}},

@@ -109,6 +109,14 @@ inline std::string OtherSetMarkerNote(std::string_view named, std::string_view s
          std::string(set) + ": write its number, e.g. printf '" + std::string(set) +
          "\\r\\n' > Lev/Levset.xdt";
 }
+// The same, where the set it names is parked too: the next switch cannot
+// park the set just made active at all.
+inline std::string ClaimedSetMarkerNote(std::string_view named, std::string_view set) {
+  return "Lev/Levset.xdt names set " + std::string(named) + ", as the name Lev" +
+         std::string(named) +
+         " does, so the next switch cannot park this set: write its number, e.g. printf '" +
+         std::string(set) + "\\r\\n' > Lev/Levset.xdt";
+}
 // --list: a name that only looks like a set folder's, with the one meant.
 inline std::string LookAlikeNote(std::string_view meant = "") {
   return meant.empty() ? "not a set folder name"

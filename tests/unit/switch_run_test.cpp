@@ -405,10 +405,11 @@ TEST(SwitchRunAfterSwitch, TellsWhatTheNewMarkerWouldMakeTheNextSwitchDo) {
        "4",
        {"Lev/Levset.xdt is missing, so the next switch cannot park this set: write its number, "
         "e.g. printf '4\\r\\n' > Lev/Levset.xdt"}},
-      {"Lev:1 Lev5:1",
+      {"Lev:1 Lev5:3",
        "5",
-       {"Lev/Levset.xdt names set 1, so the next switch parks this set as Lev1, not Lev5: write "
+       {"Lev/Levset.xdt names set 3, so the next switch parks this set as Lev3, not Lev5: write "
         "its number, e.g. printf '5\\r\\n' > Lev/Levset.xdt"}},
+      {"Lev:1 Lev5:1", "5", {ClaimedSetMarkerNote("1", "5")}},
       {"Lev:1 Lev3:x",
        "3",
        {"Lev/Levset.xdt: its first line \"x\" is not a set number, so the next switch cannot "
