@@ -116,9 +116,10 @@ std::string MovedAside(const std::string& name) { return "mv " + name + " " + na
 
 // The note on the new Lev's markers as they stand (markers, each spelling
 // of the expected one), namedSetParked telling whether something stands
-// where the set its marker names would be parked: each names the file as
-// it stands, and proposes only a command that works there. printf cannot write into a folder, and
-// would wait for ever on a FIFO: what is no file is moved aside first.
+// where the set its marker names would be parked. It names each file as it
+// stands and proposes only a command that works there: printf cannot write
+// into a folder and would wait for ever on a FIFO, so what is no file is
+// moved aside first.
 std::string NoteOnMarkers(const std::vector<FoundEntry>& markers, const MarkerReading& reading,
                           const std::string& expected, SetNumber wanted, bool namedSetParked) {
   const std::string number = std::to_string(wanted);
