@@ -6,7 +6,7 @@
 #                                 manual page, copyright and changelog,
 #                                 installing into /usr
 #   SHA256SUMS                    the packages' SHA-256 sums, published beside
-#                                 them (sha256sum -c --ignore-missing SHA256SUMS checks those downloaded)
+#                                 them (sha256sum -c SHA256SUMS checks them)
 # Arguments name the presets to package (default: win32 linux).
 set -euo pipefail
 cd "$(dirname "$0")/.."
