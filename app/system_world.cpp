@@ -29,6 +29,10 @@ std::string SystemWorld::NameOnDisk(const std::string& name) { return platform::
 
 FoundEntry SystemWorld::EntryOnDisk(const std::string& name) { return platform::EntryOnDisk(name); }
 
+std::vector<FoundEntry> SystemWorld::MarkersInAnyCase(const std::string& marker) {
+  return platform::MarkersInAnyCase(marker);
+}
+
 bool SystemWorld::IsNotFound(int errorCode) { return platform::IsNotFound(errorCode); }
 
 void SystemWorld::TellNote(const std::string& note) { ui::TellCause(note); }

@@ -17,6 +17,7 @@ class SystemWorld final : public World {
   void RenameNoReplace(const std::string& from, const std::string& to) override;
   std::string NameOnDisk(const std::string& name) override;
   FoundEntry EntryOnDisk(const std::string& name) override;
+  std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) override;
   bool IsNotFound(int errorCode) override;
   void TellNote(const std::string& note) override;
   void ShowFailureMessage(const std::string& text, const std::string& cause) override;

@@ -97,7 +97,19 @@ std::optional<std::string> LookAlikeNote(std::string_view name) {
 std::string SameNameCause(std::string_view a, std::string_view b) {
   if (b < a) std::swap(a, b);
   return std::string(a) + " and " + std::string(b) +
-         " differ only in case, so the game cannot tell them apart: rename or remove one";
+         " differ only in case, so the game cannot tell them apart: rename one of them";
+}
+
+std::string ClaimedTwiceNote(const std::string& activeMarker, const std::string& parked,
+                             SetNumber set) {
+  return activeMarker + " names set " + std::to_string(set) + ", and so does the name " + parked +
+         ": whichever of the two holds another set needs that set's own number, in its marker "
+         "and, for " +
+         parked + ", in its name";
+}
+
+std::string MarkerAsSpelled(const std::vector<FoundEntry>& found, const std::string& marker) {
+  return found.size() == 1 ? found[0].name : marker;
 }
 
 std::string MarkerInFolder(const std::string& folder, char separator) {

@@ -70,6 +70,16 @@ std::optional<std::string> LookAlikeNote(std::string_view name);
 // game (Lev2 and LEV2): which of them it would take is not to be known.
 std::string SameNameCause(std::string_view a, std::string_view b);
 
+// Why Lev, whose marker (activeMarker) names set, cannot be parked where a
+// folder named for that set stands (parked, in any case): both claim the
+// set, and which of them holds another one only the player can tell.
+std::string ClaimedTwiceNote(const std::string& activeMarker, const std::string& parked,
+                             SetNumber set);
+
+// The marker as it stands on disk, among found, its spellings in any case:
+// the one found (Lev/LEVSET.XDT), else marker as the program names it.
+std::string MarkerAsSpelled(const std::vector<FoundEntry>& found, const std::string& marker);
+
 // A set folder's marker file relative to the game folder: Lev7/Levset.xdt.
 std::string MarkerInFolder(const std::string& folder, char separator);
 

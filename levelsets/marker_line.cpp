@@ -101,9 +101,13 @@ std::string MarkerWriting(const std::string& number, const std::string& marker) 
   return "printf '" + number + "\\r\\n'" + (marker.empty() ? "" : " > " + marker);
 }
 
-std::string MarkerCause(const Exception& error, const std::string& marker) {
+std::string MarkerFault(const Exception& error) {
   const auto* notNumber = dynamic_cast<const EConvertError*>(&error);
-  return marker + ": " + (notNumber != nullptr ? notNumber->Cause() : error.Message());
+  return notNumber != nullptr ? notNumber->Cause() : error.Message();
+}
+
+std::string MarkerCause(const Exception& error, const std::string& marker) {
+  return marker + ": " + MarkerFault(error);
 }
 
 }  // namespace levelswap

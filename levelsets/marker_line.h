@@ -57,8 +57,11 @@ class MarkerLine {
 // writes it, with CR LF: printf '4\r\n', and into marker when one is given.
 std::string MarkerWriting(const std::string& number, const std::string& marker = "");
 
-// Why reading a marker failed, for the user: marker, its path as the user
-// knows it, then the system's reason or why its line is no set number.
+// Why reading a marker failed, for the user: the system's reason or why
+// its line is no set number.
+std::string MarkerFault(const Exception& error);
+
+// The same after marker, its path as the user knows it.
 std::string MarkerCause(const Exception& error, const std::string& marker);
 
 }  // namespace levelswap

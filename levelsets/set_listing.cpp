@@ -54,6 +54,13 @@ const FoundSetFolder* Twin(const std::vector<const FoundSetFolder*>& group,
   return nullptr;
 }
 
+// A folder's marker named as it stands (Lev3/LEVSET.XDT), for a line that
+// names it: looked up only then.
+std::string MarkerSpelled(SetFolders& folders, const std::string& folder, char separator) {
+  const std::string marker = MarkerInFolder(folder, separator);
+  return MarkerAsSpelled(folders.MarkersInAnyCase(marker), marker);
+}
+
 // Lev, read as the switch reads it. With two spellings of Lev the switch
 // reads neither: each gets a line, neither marked active. Without Lev there
 // is no line, but its marker is still asked for, so that failure is the
@@ -72,7 +79,7 @@ std::vector<Row> ActiveRows(SetFolders& folders, const std::vector<FoundSetFolde
   try {
     row.set = folders.ReadMarkerSet(name);
   } catch (const Exception& error) {
-    failure = MarkerCause(error, MarkerInFolder(name, separator));
+    failure = MarkerCause(error, MarkerSpelled(folders, name, separator));
     row.notes.push_back(failure);
   }
   if (spellings.empty()) return {};
@@ -91,34 +98,37 @@ Row ParkedRow(SetFolders& folders, const FoundSetFolder& found, SetNumber named,
   }
   if (!row.notes.empty()) return row;
   row.usable = true;
-  const std::string marker = MarkerInFolder(found.name, separator);
   try {
     const SetNumber inMarker = folders.ReadMarkerSet(found.name);
     if (inMarker != named) {
-      row.notes.push_back(marker + ": its first line names set " + std::to_string(inMarker) +
+      row.notes.push_back(MarkerSpelled(folders, found.name, separator) +
+                          ": its first line names set " + std::to_string(inMarker) +
                           ", so once active it is parked as " + SetFolderName(inMarker));
     }
   } catch (const Exception& error) {
-    row.notes.push_back(MarkerCause(error, marker));
+    row.notes.push_back(MarkerCause(error, MarkerSpelled(folders, found.name, separator)));
   }
   return row;
 }
 
 // What stands where the switch would park Lev, in any case and of any kind:
-// a rename onto it fails, so Lev's line names each.
-void FlagParkingNameTaken(Row& active, const Entries& entries, std::vector<Row>& rows) {
+// a rename onto it fails, so Lev's line names each. A folder there claims
+// Lev's set too, and both lines say so.
+void FlagParkingNameTaken(SetFolders& folders, Row& active, const Entries& entries,
+                          std::vector<Row>& rows, char separator) {
   if (!active.set) return;
   const std::string target = SetFolderName(*active.set);
-  const std::string refusal = ": a switch cannot rename " + active.folder + " to " + target;
+  const std::string refusal = "a switch cannot rename " + active.folder + " to " + target;
   for (const auto& [set, entry] : entries.parked) {
     if (set != *active.set) continue;
     if (entry.kind != EntryKind::kFolder) {
-      active.notes.push_back(entry.name + " is " + KindWords(entry.kind) + refusal);
+      active.notes.push_back(entry.name + " is " + KindWords(entry.kind) + ": " + refusal);
     } else {
-      active.notes.push_back("set " + std::to_string(set) + " is also " + entry.name + refusal);
+      const std::string marker = MarkerSpelled(folders, active.folder, separator);
+      active.notes.push_back(refusal + ": " + ClaimedTwiceNote(marker, entry.name, set));
       for (Row& row : rows) {
         if (row.folder == entry.name)
-          row.notes.push_back("set " + std::to_string(set) + " is also " + active.folder);
+          row.notes.push_back(marker + " names set " + std::to_string(set) + " too");
       }
     }
   }
@@ -175,7 +185,7 @@ SetListing ListSets(SetFolders& folders, char separator) {
   for (const auto& [set, entry] : entries.parked)
     rows.push_back(ParkedRow(folders, entry, set, Twin(bySet[set], entry.name), separator));
   std::vector<Row> active = ActiveRows(folders, entries.active, separator, listing.activeFailure);
-  if (active.size() == 1) FlagParkingNameTaken(active[0], entries, rows);
+  if (active.size() == 1) FlagParkingNameTaken(folders, active[0], entries, rows, separator);
   rows.insert(rows.end(), active.begin(), active.end());
   for (const std::string& name : entries.lookAlikes)
     rows.push_back({{}, name, false, false, {*LookAlikeNote(name)}, "-"});

@@ -34,6 +34,10 @@ class SetFolders {
   // (and for Lev, in any case, exactly as the switch does); raises as
   // World::ReadMarkerSet.
   virtual SetNumber ReadMarkerSet(const std::string& folder) = 0;
+
+  // The entries named as marker (Lev7/Levset.xdt) in any case, as
+  // World::MarkersInAnyCase gives them.
+  virtual std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) = 0;
 };
 
 struct SetListing {

@@ -1,6 +1,8 @@
 #include "levelsets/switch_run.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "levelsets/errors.h"
 #include "levelsets/game_folder.h"
@@ -47,6 +49,23 @@ void RefuseNameTakenInAnotherCase(World& world, const std::string& from, const s
   }
 }
 
+// Runs park, a step of parking Lev under the name of its marker's set
+// (which marker names). Where it fails with a folder standing under that
+// name, the folder claims the set too, and the cause says so: only the
+// player can tell which of the two is wrong.
+template <class Park>
+void WithClaimedTwiceNote(World& world, const std::string& marker, SetNumber current, Park park) {
+  try {
+    park();
+  } catch (const Exception& error) {
+    const FoundEntry taken = world.EntryOnDisk(SetFolderName(current));
+    if (taken.kind != EntryKind::kFolder) throw;
+    const std::string spelled = MarkerAsSpelled(world.MarkersInAnyCase(marker), marker);
+    throw Exception(error.Message() + " (" + ClaimedTwiceNote(spelled, taken.name, current) + ")",
+                    error.Address());
+  }
+}
+
 // The wanted set's folder as it stands, looked at before anything is
 // renamed: a file, a link to nothing or a FIFO would otherwise become Lev.
 // A missing one is left to the rename onto Lev, which says so in the
@@ -58,26 +77,98 @@ std::string WantedSetFolder(World& world, SetNumber wanted) {
   return entry.name;
 }
 
+// What reading the new Lev's marker gave, where it named not the set just
+// made active.
+struct MarkerReading {
+  std::optional<SetNumber> named;  // the set it names, when it was read
+  std::string fault;               // else why not, for the user
+  bool lineFault = false;          // its line is no set number
+  bool notFound = false;           // nothing opened under its name
+};
+
+MarkerReading ReadNewMarker(World& world, const std::string& markerPath) {
+  MarkerReading reading;
+  try {
+    reading.named = world.ReadMarkerSet(markerPath);
+  } catch (const EConvertError& error) {
+    reading = {std::nullopt, MarkerFault(error), true};
+  } catch (const EInOutError& error) {
+    reading = {std::nullopt, MarkerFault(error), false, world.IsNotFound(error.ErrorCode())};
+  } catch (const Exception& error) {
+    reading.fault = MarkerFault(error);
+  }
+  return reading;
+}
+
+// Whether anything stands under name, in any case: two spellings of it
+// do too.
+bool IsTaken(World& world, const std::string& name) {
+  try {
+    return world.EntryOnDisk(name).kind != EntryKind::kMissing;
+  } catch (const Exception&) {
+    return true;
+  }
+}
+
+// The start of a command that moves what stands under name aside, so that
+// a marker can be written there.
+std::string MovedAside(const std::string& name) { return "mv " + name + " " + name + ".old && "; }
+
+// The note on the new Lev's markers as they stand (markers, each spelling
+// of the expected one), namedSetParked telling whether something stands
+// where the set its marker names would be parked. It names each file as it
+// stands and proposes only a command that works there: printf cannot write
+// into a folder and would wait for ever on a FIFO, so what is no file is
+// moved aside first.
+std::string NoteOnMarkers(const std::vector<FoundEntry>& markers, const MarkerReading& reading,
+                          const std::string& expected, SetNumber wanted, bool namedSetParked) {
+  const std::string number = std::to_string(wanted);
+  const std::string cannotPark = ", so the next switch cannot park this set";
+  if (markers.size() > 1) {
+    const auto file = std::find_if(markers.begin(), markers.end(),
+                                   [](const FoundEntry& m) { return m.kind == EntryKind::kFile; });
+    const std::string kept = file != markers.end() ? file->name : expected;
+    std::string moves;
+    for (const FoundEntry& other : markers) {
+      if (other.name != kept) moves += MovedAside(other.name);
+    }
+    return markers[0].name + " and " + markers[1].name + " are one marker to the game" +
+           cannotPark + ": keep one, naming the set, e.g. " + moves + MarkerWriting(number, kept);
+  }
+  if (markers.empty()) {
+    if (!reading.notFound) return expected + ": " + reading.fault + cannotPark;
+    return expected + " is missing" + cannotPark + ": write its number, e.g. " +
+           MarkerWriting(number, expected);
+  }
+  const FoundEntry& marker = markers[0];
+  if (marker.kind != EntryKind::kFile) {
+    return marker.name + " is " + KindWords(marker.kind) + ", not a marker file" + cannotPark +
+           ": move it aside and write the number, e.g. " + MovedAside(marker.name) +
+           MarkerWriting(number, expected);
+  }
+  const std::string fix = ": write its number, e.g. " + MarkerWriting(number, marker.name);
+  if (reading.named) {
+    const std::string named = SetFolderName(*reading.named);
+    const std::string says = marker.name + " names set " + std::to_string(*reading.named);
+    if (namedSetParked) return says + ", as the name " + named + " does" + cannotPark + fix;
+    return says + ", so the next switch parks this set as " + named + ", not " +
+           SetFolderName(wanted) + fix;
+  }
+  if (reading.lineFault) return marker.name + ": " + reading.fault + cannotPark + fix;
+  return marker.name + ": " + reading.fault + cannotPark + " until it can be read";
+}
+
 // What the new Lev's marker would make the next switch do, when it is not
-// to park this set as its own: nothing when all is well.
+// to park this set as its own: nothing when all is well, which costs the
+// one read of the marker.
 std::optional<std::string> NewMarkerNote(World& world, const std::string& markerPath,
                                          SetNumber wanted, char separator) {
-  const std::string marker = MarkerInGameFolder(separator);
-  const std::string fix =
-      ": write its number, e.g. " + MarkerWriting(std::to_string(wanted), marker);
-  const std::string cannotPark = ", so the next switch cannot park this set" + fix;
-  try {
-    const SetNumber named = world.ReadMarkerSet(markerPath);
-    if (named == wanted) return std::nullopt;
-    return marker + " names set " + std::to_string(named) +
-           ", so the next switch parks this set as " + SetFolderName(named) + ", not " +
-           SetFolderName(wanted) + fix;
-  } catch (const EInOutError& error) {
-    if (world.IsNotFound(error.ErrorCode())) return marker + " is missing" + cannotPark;
-    return MarkerCause(error, marker) + cannotPark;
-  } catch (const Exception& error) {
-    return MarkerCause(error, marker) + cannotPark;
-  }
+  const MarkerReading reading = ReadNewMarker(world, markerPath);
+  if (reading.named == wanted) return std::nullopt;
+  const std::string expected = MarkerInGameFolder(separator);
+  // Where the set it names is parked, the next switch cannot park this one.
+  const bool namedSetParked = reading.named && IsTaken(world, SetFolderName(*reading.named));
+  return NoteOnMarkers(world.MarkersInAnyCase(expected), reading, expected, wanted, namedSetParked);
 }
 
 }  // namespace
@@ -92,15 +183,19 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
   std::string wantedFolder;  // as it stands on disk, once known
   const auto parkFailure = FailureOf([&] {
     active = world.NameOnDisk(kActiveSetFolder);
+    const std::string marker = MarkerInFolder(active, pathSeparator);
     SetNumber current;
     try {
       // The file is closed again before a line that is no number is refused.
       current = world.ReadMarkerSet(MarkerPath(folder, pathSeparator, active));
     } catch (const Exception& error) {
-      throw Exception(MarkerCause(error, MarkerInFolder(active, pathSeparator)), error.Address());
+      // Named as it stands: LEVSET.XDT is the file to mend, not Levset.xdt.
+      throw Exception(MarkerCause(error, MarkerAsSpelled(world.MarkersInAnyCase(marker), marker)),
+                      error.Address());
     }
     parkedAs = SetFolderName(current);
-    RefuseNameTakenInAnotherCase(world, active, parkedAs);
+    WithClaimedTwiceNote(world, marker, current,
+                         [&] { RefuseNameTakenInAnotherCase(world, active, parkedAs); });
     // A text that names no set is refused once Lev is parked, where the
     // error report says the conversion failed. The set of Lev itself is the
     // folder about to be parked, and is brought back under parkedAs.
@@ -108,7 +203,7 @@ int RunSwitch(World& world, const std::string& firstArgument, char pathSeparator
       const SetNumber wanted = SetNumberFromText(wantedText);
       wantedFolder = wanted == current ? parkedAs : WantedSetFolder(world, wanted);
     }
-    world.RenameNoReplace(active, parkedAs);
+    WithClaimedTwiceNote(world, marker, current, [&] { world.RenameNoReplace(active, parkedAs); });
   });
   if (parkFailure) return ShowFailureAndExit(world, *parkFailure);
 

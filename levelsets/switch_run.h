@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "levelsets/game_folder.h"
 #include "levelsets/set_numbers.h"
@@ -45,6 +46,11 @@ class World {
   // The same, with what stands there; for a name that nothing stands
   // under, name itself, missing.
   virtual FoundEntry EntryOnDisk(const std::string& name) = 0;
+
+  // The entries named as marker (relative to the current folder) in any
+  // case, as they stand, with what each is; none when its folder cannot be
+  // read. Asked only for what the user is told.
+  virtual std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) = 0;
 
   // Whether errorCode, of an EInOutError that ReadMarkerSet raised, says the
   // marker is not there.

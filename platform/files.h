@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,11 +75,11 @@ void RenameNoReplace(const std::string& from, const std::string& to);
 // The game finds a name in the current folder whatever the case of its
 // letters, as Windows and Wine do. NameOnDisk gives the entry's name as it
 // stands there: name itself when it stands so or when nothing does, else
-// the one entry named so in another case (LEV for Lev). On Windows, whose
-// system already compares names so, it is name, and nothing is asked.
-// Raises naming both when two entries are the same name to the game. On
-// Linux, a name that stands only as spelt is not asked for: the call that
-// uses it tells.
+// the one entry named so in another case (LEV for Lev), as the system's
+// search reports it on Windows. Raises naming both when two entries are
+// the same name to the game; on Windows it raises nothing. On Linux, a
+// name that stands only as spelt is not asked for: the call that uses it
+// tells.
 std::string NameOnDisk(const std::string& name);
 
 // The same, with what stands there: on Windows, name itself and whether it
@@ -91,5 +92,20 @@ FoundEntry EntryOnDisk(const std::string& name);
 // Windows, which already looked so, none. Raises EInOutError when the folder
 // cannot be read, IsNotFound when it is not there.
 std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoundCode);
+
+// The entries of the marker's folder named as marker (a path relative to
+// the current folder, Lev/Levset.xdt) in any case, marker itself too, each
+// named by its path as marker is (Lev/LEVSET.XDT), with what it is; none
+// when the folder cannot be read. Asked only where a cause or a note names
+// the marker, so that it names the file as it stands; on Windows, which
+// finds it in any case, marker itself when it is there.
+std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker);
+
+// The parked set folder of the lowest number (Lev0 ... Lev255, in any case)
+// that stands in the current folder, spelled as it stands there; nothing
+// when none does or the folder cannot be read. It is asked only for a
+// cause line, which LevelSwap.exe does not show, so on Windows it is
+// nothing, and nothing is asked.
+std::optional<std::string> FirstParkedSetFolder();
 
 }  // namespace levelswap::platform

@@ -1,4 +1,5 @@
 // POSIX (Linux) kernel services.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -228,6 +229,35 @@ std::vector<std::string> PathsInAnotherCase(const std::string& path, int) {
     if (entry.name != name) found.push_back(folder + entry.name);
   }
   return found;
+}
+
+std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) {
+  const std::size_t slash = marker.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : marker.substr(0, slash + 1);
+  std::vector<FoundEntry> found;
+  try {
+    found = ListedInAnyCase(folder, marker.substr(folder.size()));
+  } catch (const EInOutError&) {
+    return {};
+  }
+  for (FoundEntry& entry : found) entry.name = folder + entry.name;
+  return found;
+}
+
+std::optional<std::string> FirstParkedSetFolder() {
+  DIR* entries = opendir(".");
+  if (entries == nullptr) return std::nullopt;
+  std::optional<std::pair<SetNumber, std::string>> first;
+  while (const dirent* entry = readdir(entries)) {
+    const auto set = SetOfParkedFolderName(entry->d_name);
+    if (!set || (first && first->first <= *set) ||
+        KindOfEntry(entry->d_name, entry->d_type) != EntryKind::kFolder)
+      continue;
+    first.emplace(*set, entry->d_name);
+  }
+  closedir(entries);
+  if (!first) return std::nullopt;
+  return first->second;
 }
 
 }  // namespace levelswap::platform

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "levelsets/errors.h"
+#include "levelsets/game_folder.h"
 #include "platform/files.h"
 #include "platform/windows_api.h"
 
@@ -68,7 +69,16 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
   RaiseSystemError<EInOutError>("cannot rename " + from + " to " + to, code);
 }
 
-std::string NameOnDisk(const std::string& name) { return name; }
+// The system's search reports the entry's own spelling, so that a parked
+// LEV is put back as LEV. A search also answers to an entry's short 8.3
+// name, which is then no spelling of name: name stays.
+std::string NameOnDisk(const std::string& name) {
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA(name.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return name;
+  FindClose(search);
+  return SameNameToTheGame(found.cFileName, name) ? found.cFileName : name;
+}
 
 // Asked before the first rename, so that a wanted set that is no folder is
 // refused with nothing renamed, where MoveFile would make a file the active
@@ -89,5 +99,13 @@ std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoun
     RaiseSystemError<EInOutError>("cannot open " + path, notFoundCode);
   return {};
 }
+
+std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) {
+  const DWORD attributes = GetFileAttributesA(marker.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+  return {{marker, attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::kFolder : EntryKind::kFile}};
+}
+
+std::optional<std::string> FirstParkedSetFolder() { return std::nullopt; }
 
 }  // namespace levelswap::platform

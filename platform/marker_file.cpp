@@ -20,12 +20,25 @@ std::string MarkerFromGameFolder(const std::string& path) {
   return folder == std::string::npos ? path : path.substr(folder + 1);
 }
 
+// What to do when the active set's folder is not there: a game folder
+// whose sets are all parked (a switch cut off between its two renames) has
+// one to make active again; any other folder is not the game's. Both
+// programs read the active set's marker in the current folder.
+std::string NoActiveFolderHint() {
+  if (const auto parked = FirstParkedSetFolder()) {
+    return " (no set is active, though sets are parked here: rename the folder of the set to "
+           "play to " +
+           std::string(kActiveSetFolder) + ", e.g. mv " + *parked + " " + kActiveSetFolder + ")";
+  }
+  return " (run " LEVELSWAP_PROGRAM_NAME " in the game's folder)";
+}
+
 // Where a marker that is not there may still be found, and what its absence
 // means: Windows and Wine open Levset.xdt as LEVSET.XDT too, so another case
 // is looked for; only then, which keeps the usual read at one open. For the
-// active set, a missing folder most often means a run outside the game's
-// folder, and a folder without a marker one that a player made: the error
-// says which, and what to do.
+// active set, a missing folder means a run outside the game's folder or a
+// switch cut off half-way, and a folder without a marker one that a player
+// made: the error says which, and what to do.
 ReadOnlyFile OpenMarker(const std::string& path, bool active) {
   try {
     return ReadOnlyFile(path);
@@ -49,7 +62,7 @@ ReadOnlyFile OpenMarker(const std::string& path, bool active) {
     const std::string hint = folderThere ? " (" + marker.substr(0, marker.find(kPathSeparator)) +
                                                " has no marker: write its set number N with " +
                                                MarkerWriting("N", marker) + ")"
-                                         : " (run " LEVELSWAP_PROGRAM_NAME " in the game's folder)";
+                                         : NoActiveFolderHint();
     throw EInOutError(error.Message() + hint, error.ErrorCode(), error.Address());
   }
 }

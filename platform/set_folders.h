@@ -16,6 +16,7 @@ class CurrentSetFolders final : public SetFolders {
   std::vector<FoundSetFolder> Found() override;
   std::vector<FoundSetFolder> FoundByName() override;
   SetNumber ReadMarkerSet(const std::string& folder) override;
+  std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) override;
 };
 
 // The listing of the current folder's sets.

@@ -70,6 +70,10 @@ SetNumber CurrentSetFolders::ReadMarkerSet(const std::string& folder) {
   return IsActiveFolderName(folder) ? platform::ReadMarkerSet(marker) : ReadParkedMarkerSet(marker);
 }
 
+std::vector<FoundEntry> CurrentSetFolders::MarkersInAnyCase(const std::string& marker) {
+  return platform::MarkersInAnyCase(marker);
+}
+
 SetListing ListSetsHere() {
   CurrentSetFolders folders;
   return ListSets(folders, kPathSeparator);

@@ -106,6 +106,9 @@ const Scenario kScenarios[] = {
      "Lev:1 LEV2=file",
      true},
     {"no number puts Lev back", "Lev:1 Lev2:2", {"abc"}, 1, "Lev:1 Lev2:2", true},
+    // Put back under the name it had: the folder is as it was, LEV and all.
+    {"wanted set missing puts LEV back as LEV", "LEV:1 Lev2:2", {"7"}, 11, "LEV:1 Lev2:2", true},
+    {"no number puts lev back as lev", "lev:1 Lev2:2", {"abc"}, 1, "lev:1 Lev2:2", true},
 };
 
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }

@@ -3,12 +3,14 @@
 // actually failed, taken from the failure itself, and after the report of a
 // wanted set that is no number, how the program is used.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
 #include "support/expected_texts.h"
 #include "support/folder_layout.h"
 #include "support/program_run.h"
+#include "support/shell.h"
 
 namespace levelswap::test_support {
 namespace {
@@ -32,9 +34,15 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
     std::string fixedText;  // what the program always wrote for such a run
     std::string cause;      // the line after it
   } cases[] = {
-      {"no Lev", TreeOf(ParseLayout("Lev2:2")), "2", 11, kFailure,
+      {"not the game's folder", TreeOf(ParseLayout("Lev2=file Levels:-")), "2", 11, kFailure,
        Said("Lev/Levset.xdt: cannot open: No such file or directory (run levelswap in the "
             "game's folder)\n")},
+      // A switch cut off between its renames leaves every set parked: the
+      // way out names the folder of the lowest set, spelled as it stands.
+      {"no Lev, sets parked", TreeOf(ParseLayout("Lev3:3 Lev2:2")), "2", 11, kFailure,
+       Said(NoActiveSetCause("Lev2") + "\n")},
+      {"no Lev, a set parked in capitals", TreeOf(ParseLayout("Lev1=file LEV7:7 Lev12:12")), "2",
+       11, kFailure, Said(NoActiveSetCause("LEV7") + "\n")},
       // Where Lev is there, the cause says what to write into it.
       {"no marker", TreeOf(ParseLayout("Lev:- Lev2:2")), "2", 11, kFailure,
        Said(NoMarkerCause("Lev") + "\n")},
@@ -57,13 +65,45 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
        11,
        kFailure,
        Said("Lev/Levset.xdt: " + SameNameCause("Lev/LEVSET.XDT", "Lev/levset.xdt") + "\n")},
+      // A folder where Lev is to be parked claims its set too: the cause
+      // names both, and what to check.
       {"parking name taken in another case", TreeOf(ParseLayout("Lev:1 lev1:- Lev2:2")), "2", 11,
-       kFailure, Said(TakenInAnotherCase("Lev", "Lev1", "lev1") + "\n")},
+       kFailure,
+       Said(TakenInAnotherCase("Lev", "Lev1", "lev1") + " (" + ClaimedTwiceNote("1", "lev1") +
+            ")\n")},
+      {"parking name taken by a folder", TreeOf(ParseLayout("Lev:1 Lev1:1 Lev2:2")), "2", 11,
+       kFailure,
+       Said("cannot rename Lev to Lev1: File exists (" + ClaimedTwiceNote("1", "Lev1") + ")\n")},
+      // A marker copied from Windows in capitals is named so, and is the
+      // file to mend: Levset.xdt would be a second one.
+      {"parking name taken, the marker in capitals",
+       {{"LEV", kSubfolder},
+        {"LEV/LEVSET.XDT", "1\r\n"},
+        {"Lev1", kSubfolder},
+        {"Lev2", kSubfolder}},
+       "2",
+       11,
+       kFailure,
+       Said("cannot rename LEV to Lev1: File exists (" +
+            ClaimedTwiceNote("1", "Lev1", "LEV/LEVSET.XDT") + ")\n")},
+      {"marker in capitals not a number",
+       {{"Lev", kSubfolder}, {"Lev/LEVSET.XDT", "four\r\n"}, {"Lev2", kSubfolder}},
+       "2",
+       11,
+       kFailure,
+       Said("Lev/LEVSET.XDT: its first line \"four\" is not a set number\n")},
+      {"marker in small letters written with echo",
+       {{"Lev", kSubfolder}, {"Lev/levset.xdt", "4\n"}, {"Lev2", kSubfolder}},
+       "2",
+       11,
+       kFailure,
+       Said("Lev/levset.xdt: its first line \"4\\n\" is not a set number (it ends in a line feed "
+            "alone: write markers with CR LF, e.g. printf '4\\r\\n')\n")},
       {"parking name taken by a file in another case",
        TreeOf(ParseLayout("LEV:1 LEV1=file Lev2:2")), "2", 11, kFailure,
        Said(TakenInAnotherCase("LEV", "Lev1", "LEV1") + "\n")},
-      // Lev is put back under the name it had (LevelSwap.exe puts it back
-      // as Lev, which is the same name to the game).
+      // Lev is put back under the name it had, as LevelSwap.exe does too
+      // (see the scenarios of e2e_test.cpp).
       {"wanted set missing after parking LEV", TreeOf(ParseLayout("LEV:1 Lev2:2")), "7", 11,
        kFailure, Said("cannot rename Lev7 to Lev: No such file or directory\n")},
       // The hint for a marker written with echo quotes its own number.
@@ -165,7 +205,9 @@ TEST(FailureCauses, ASwitchThatLeavesTheNextOneStuckSaysSo) {
   } cases[] = {
       {"Lev:1 Lev2:2", "2", "Lev1:1 Lev:2", ""},
       {"Lev:1 Lev4:-", "4", "Lev1:1 Lev:-", Said(MissingMarkerNote("4")) + "\n"},
-      {"Lev:1 Lev5:1", "5", "Lev1:1 Lev:1", Said(OtherSetMarkerNote("1", "5")) + "\n"},
+      {"Lev:1 Lev5:3", "5", "Lev1:1 Lev:3", Said(OtherSetMarkerNote("3", "5")) + "\n"},
+      // A set added with its author's marker, naming a set that is here.
+      {"Lev:1 Lev5:1", "5", "Lev1:1 Lev:1", Said(ClaimedSetMarkerNote("1", "5")) + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
@@ -174,6 +216,87 @@ TEST(FailureCauses, ASwitchThatLeavesTheNextOneStuckSaysSo) {
     EXPECT_EQ(program.Wait(), 0);
     EXPECT_EQ(program.Output(), c.said);
     EXPECT_EQ(FormatLayout(LayoutOf(ReadTree(game.Path()))), Canonical(c.after));
+  }
+}
+
+// After a switch to set 5, in every state the new Lev's marker can be in:
+// the note names the marker as it stands, and the command it proposes,
+// run as written, works there, so that the next switch parks set 5 as
+// Lev5. printf cannot write into a folder and would wait for ever on a
+// FIFO; two markers in other cases are no missing one.
+TEST(FailureCauses, TheNoteAfterASwitchNamesTheMarkerAsItStandsAndItsFixWorks) {
+  const std::string cannotPark = ", so the next switch cannot park this set";
+  const struct {
+    const char* what;
+    Tree markers;  // what Lev5 holds in the marker's place
+    bool fifo;     // a FIFO stands under Lev5/Levset.xdt too
+    std::string note;
+  } cases[] = {
+      {"no marker", {}, false, MissingMarkerNote("5")},
+      {"a marker naming another set",
+       {{"Lev5/Levset.xdt", "3\r\n"}},
+       false,
+       OtherSetMarkerNote("3", "5")},
+      {"a marker naming the set parked as Lev1",
+       {{"Lev5/Levset.xdt", "1\r\n"}},
+       false,
+       ClaimedSetMarkerNote("1", "5")},
+      {"a marker in capitals naming another set",
+       {{"Lev5/LEVSET.XDT", "3\r\n"}},
+       false,
+       "Lev/LEVSET.XDT names set 3, so the next switch parks this set as Lev3, not Lev5: write "
+       "its number, e.g. printf '5\\r\\n' > Lev/LEVSET.XDT"},
+      {"a marker that is no number",
+       {{"Lev5/Levset.xdt", "five\r\n"}},
+       false,
+       "Lev/Levset.xdt: its first line \"five\" is not a set number" + cannotPark +
+           ": write its number, e.g. printf '5\\r\\n' > Lev/Levset.xdt"},
+      {"two markers in other cases",
+       {{"Lev5/LEVSET.XDT", "1\r\n"}, {"Lev5/levset.xdt", "1\r\n"}},
+       false,
+       "Lev/LEVSET.XDT and Lev/levset.xdt are one marker to the game" + cannotPark +
+           ": keep one, naming the set, e.g. mv Lev/levset.xdt Lev/levset.xdt.old && printf "
+           "'5\\r\\n' > Lev/LEVSET.XDT"},
+      {"a folder in the marker's place",
+       {{"Lev5/Levset.xdt", kSubfolder}},
+       false,
+       "Lev/Levset.xdt is a folder, not a marker file" + cannotPark +
+           ": move it aside and write the number, e.g. mv Lev/Levset.xdt Lev/Levset.xdt.old && "
+           "printf '5\\r\\n' > Lev/Levset.xdt"},
+      {"a folder in capitals in the marker's place",
+       {{"Lev5/LEVSET.XDT", kSubfolder}},
+       false,
+       "Lev/LEVSET.XDT is a folder, not a marker file" + cannotPark +
+           ": move it aside and write the number, e.g. mv Lev/LEVSET.XDT Lev/LEVSET.XDT.old && "
+           "printf '5\\r\\n' > Lev/Levset.xdt"},
+      {"a FIFO in the marker's place",
+       {},
+       true,
+       "Lev/Levset.xdt is a FIFO, not a marker file" + cannotPark +
+           ": move it aside and write the number, e.g. mv Lev/Levset.xdt Lev/Levset.xdt.old && "
+           "printf '5\\r\\n' > Lev/Levset.xdt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tree before = TreeOf(ParseLayout("Lev:1 Lev5:-"));
+    before.insert(c.markers.begin(), c.markers.end());
+    const GameFolder game(before);
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo((game.Path() / "Lev5" / kMarker).c_str(), 0644), 0);
+    }
+    Program program(WithoutDisplay({{LEVELSWAP_PROGRAM, "5"}, game.Path()}));
+    EXPECT_EQ(program.Wait(), 0);
+    ASSERT_EQ(program.Output(), Said(c.note) + "\n");
+
+    const std::string fix = c.note.substr(c.note.rfind("e.g. ") + 5);
+    const ShellRun fixing =
+        RunShell("cd " + Quoted(game.Path()) + " && timeout 10 sh -c " + Quoted(fix) + " 2>&1");
+    EXPECT_EQ(fixing.exitCode, 0) << fix << "\n" << fixing.output;
+    Program next(WithoutDisplay({{LEVELSWAP_PROGRAM, "1"}, game.Path()}));
+    EXPECT_EQ(next.Wait(), 0) << next.Output();
+    EXPECT_EQ(next.Output(), "");
+    EXPECT_EQ(game.ActiveSet(), "1");
+    EXPECT_EQ(ReadFile(game.Path() / "Lev5" / kLevelsFile), "levels of Lev5");
   }
 }
 

@@ -79,7 +79,7 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
        "2",
        11,
        kNothingRenamed,
-       Said("cannot rename Lev to Lev1: File exists\n"),
+       Said("cannot rename Lev to Lev1: File exists (" + ClaimedTwiceNote("1", "Lev1") + ")\n"),
        {{"Lev1", kSubfolder}}},
       // There the parking name is taken first by an empty folder of the
       // program's own, which is what the rename then replaces. Where that

@@ -513,7 +513,7 @@ TEST_F(ShippingZip, HoldsThe32BitProgramItsReadmeAndLicence) {
       "wine start /unix",
       std::string("certutil -hashfile levelswap-") + kVersion + "-win32.zip SHA256",
       "Get-FileHash",
-      "sha256sum -c SHA256SUMS",
+      "sha256sum -c --ignore-missing SHA256SUMS",
   };
   for (const std::string& text : phrases) {
     EXPECT_NE(readme.find(text), std::string::npos) << text;
@@ -687,6 +687,26 @@ TEST(PublishedSums, NameEachPackageWithItsSha256) {
         << name << "\n"
         << text;
     EXPECT_NE(check.output.find(name + ": OK\n"), std::string::npos) << check.output;
+  }
+}
+
+// The check of a download that README.md and the zip's README.txt give,
+// run as written in a folder that holds SHA256SUMS and one of the packages
+// only, as a user who downloaded one has: it passes, and names that one.
+TEST(PublishedSums, TheDocumentedCheckPassesWithOneDownload) {
+  SKIP_WITHOUT_PACKAGE(zip, ZipName("win32"));
+  for (const char* document : {"README.md", "packaging/README.txt.in"}) {
+    SCOPED_TRACE(document);
+    std::smatch command;
+    const std::string text = ReadFile(SourceFile(document));
+    ASSERT_TRUE(std::regex_search(text, command, std::regex("sha256sum [^`\"]*?SHA256SUMS")));
+    const TempFolder downloads;
+    fs::copy_file(zip.parent_path() / "SHA256SUMS", downloads.Path() / "SHA256SUMS");
+    fs::copy_file(zip, downloads.Path() / zip.filename());
+    const ShellRun check = Shell("cd " + Quoted(downloads.Path()) + " && " +
+                                 std::regex_replace(command.str(), std::regex("\\s+"), " "));
+    EXPECT_EQ(check.exitCode, 0) << command.str() << "\n" << check.output;
+    EXPECT_EQ(check.output, ZipName("win32") + ": OK\n");
   }
 }
 

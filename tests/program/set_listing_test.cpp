@@ -99,8 +99,10 @@ TEST(SetListing, ListsTheSetsAndFlagsWhatASwitchWouldMeet) {
        "  3  Lev3\n",
        0},
       {"the parking name taken in another case", TreeOf(ParseLayout("Lev:2 lev2:2")),
-       "* 2  Lev      (active); set 2 is also lev2: a switch cannot rename Lev to Lev2\n"
-       "  2  lev2     set 2 is also Lev\n",
+       "* 2  Lev      (active); a switch cannot rename Lev to Lev2: " +
+           ClaimedTwiceNote("2", "lev2") +
+           "\n"
+           "  2  lev2     Lev/Levset.xdt names set 2 too\n",
        0},
       {"a parked marker naming another set", TreeOf(ParseLayout("Lev:1 Lev4:5 Lev5:5")),
        "* 1  Lev      (active)\n"
@@ -135,14 +137,31 @@ TEST(SetListing, ListsTheSetsAndFlagsWhatASwitchWouldMeet) {
        "looks like UTF-16, two bytes to a character: save the marker as plain ANSI or UTF-8 "
        "text)\n",
        0},
+      // A marker in another case, copied from Windows, is named as it
+      // stands: it is the file to mend.
+      {"markers in other cases",
+       {{"LEV", kSubfolder},
+        {"LEV/LEVSET.XDT", "x\r\n"},
+        {"Lev3", kSubfolder},
+        {"Lev3/LEVSET.XDT", "three\r\n"},
+        {"Lev4", kSubfolder},
+        {"Lev4/levset.xdt", "5\r\n"}},
+       "  3  Lev3     Lev3/LEVSET.XDT: its first line \"three\" is not a set number\n"
+       "  4  Lev4     Lev4/levset.xdt: its first line names set 5, so once active it is parked "
+       "as Lev5\n"
+       "* ?  LEV      (active); LEV/LEVSET.XDT: its first line \"x\" is not a set number\n" +
+           Said("LEV/LEVSET.XDT: its first line \"x\" is not a set number\n"),
+       11},
       {"a marker that is no number", TreeOf(ParseLayout("Lev:1 Lev3:three")),
        "* 1  Lev      (active)\n"
        "  3  Lev3     Lev3/Levset.xdt: its first line \"three\" is not a set number\n",
        0},
       {"a set claimed by Lev and a parked folder", TreeOf(ParseLayout("Lev:2 Lev2:2 Lev3:3")),
-       "* 2  Lev      (active); set 2 is also Lev2: a switch cannot rename Lev to Lev2\n"
-       "  2  Lev2     set 2 is also Lev\n"
-       "  3  Lev3\n",
+       "* 2  Lev      (active); a switch cannot rename Lev to Lev2: " +
+           ClaimedTwiceNote("2", "Lev2") +
+           "\n"
+           "  2  Lev2     Lev/Levset.xdt names set 2 too\n"
+           "  3  Lev3\n",
        0},
       {"a set folder name that is a file", TreeOf(ParseLayout("Lev:1 Lev5=file")),
        "* 1  Lev      (active)\n"
@@ -153,10 +172,11 @@ TEST(SetListing, ListsTheSetsAndFlagsWhatASwitchWouldMeet) {
        "* ?  Lev      (active); Lev/Levset.xdt: its first line \"x\" is not a set number\n" +
            Said("Lev/Levset.xdt: its first line \"x\" is not a set number\n"),
        11},
+      // A switch cut off between its renames: every set parked.
       {"no Lev", TreeOf(ParseLayout("Lev0:0 Lev12:12")),
        "   0  Lev0\n"
        "  12  Lev12\n"s +
-           kNoLev,
+           Said(NoActiveSetCause("Lev0")) + "\n",
        11},
       {"outside a game folder", TreeOf(ParseLayout("Levels:1 Other=file")), kNoLev, 11},
   };

@@ -63,16 +63,33 @@ inline std::string NoMarkerCause(std::string_view folder) {
   return marker + ": cannot open: No such file or directory (" + std::string(folder) +
          " has no marker: write its set number N with printf 'N\\r\\n' > " + marker + ")";
 }
+// No Lev, in a folder where sets are parked (a switch cut off between its
+// renames): the folder to rename, as it stands there.
+inline std::string NoActiveSetCause(std::string_view parked) {
+  return "Lev/Levset.xdt: cannot open: No such file or directory (no set is active, though "
+         "sets are parked here: rename the folder of the set to play to Lev, e.g. mv " +
+         std::string(parked) + " Lev)";
+}
 // Two entries that are one name to the game, in byte order.
 inline std::string SameNameCause(std::string_view a, std::string_view b) {
   return std::string(a) + " and " + std::string(b) +
-         " differ only in case, so the game cannot tell them apart: rename or remove one";
+         " differ only in case, so the game cannot tell them apart: rename one of them";
 }
 // The name Lev is to be parked under stands there in another case.
 inline std::string TakenInAnotherCase(std::string_view from, std::string_view to,
                                       std::string_view taken) {
   return "cannot rename " + std::string(from) + " to " + std::string(to) + ": " +
          std::string(taken) + " is there, the same name to the game";
+}
+// Lev's marker names set, and a folder parked (in any case) is named for
+// it too: which of them is wrong, only the player can tell.
+inline std::string ClaimedTwiceNote(std::string_view set, std::string_view parked,
+                                    std::string_view marker = "Lev/Levset.xdt") {
+  return std::string(marker) + " names set " + std::string(set) + ", and so does the name " +
+         std::string(parked) +
+         ": whichever of the two holds another set needs that set's own number, in its marker "
+         "and, for " +
+         std::string(parked) + ", in its name";
 }
 // What stands under the wanted set's name is no folder: what says "a file",
 // "a link to nothing", "a FIFO".
@@ -91,6 +108,14 @@ inline std::string OtherSetMarkerNote(std::string_view named, std::string_view s
          ", so the next switch parks this set as Lev" + std::string(named) + ", not Lev" +
          std::string(set) + ": write its number, e.g. printf '" + std::string(set) +
          "\\r\\n' > Lev/Levset.xdt";
+}
+// The same, where the set it names is parked too: the next switch cannot
+// park the set just made active at all.
+inline std::string ClaimedSetMarkerNote(std::string_view named, std::string_view set) {
+  return "Lev/Levset.xdt names set " + std::string(named) + ", as the name Lev" +
+         std::string(named) +
+         " does, so the next switch cannot park this set: write its number, e.g. printf '" +
+         std::string(set) + "\\r\\n' > Lev/Levset.xdt";
 }
 // --list: a name that only looks like a set folder's, with the one meant.
 inline std::string LookAlikeNote(std::string_view meant = "") {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "levelsets/errors.h"
+#include "support/expected_texts.h"
 
 namespace levelswap {
 namespace {
@@ -43,6 +44,10 @@ class FakeSetFolders final : public SetFolders {
       if (entry.found.name == folder && entry.marker) return *entry.marker;
     }
     Raise<EInOutError>(kUnreadable, 2);
+  }
+  // Every marker stands as the program spells it.
+  std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) override {
+    return {{marker, EntryKind::kFile}};
   }
 
   int foundByName = 0;
@@ -106,31 +111,33 @@ TEST(ListSets, ShowsEachSetWithWhatASwitchWouldMeet) {
        {Folder("Lev", 1), Folder("Lev2", 2), Folder("LEV2", 2)},
        "* 1  Lev      (active)\n"
        "  2  LEV2     LEV2 and Lev2 differ only in case, so the game cannot tell them apart: "
-       "rename or remove one\n"
+       "rename one of them\n"
        "  2  Lev2     LEV2 and Lev2 differ only in case, so the game cannot tell them apart: "
-       "rename or remove one\n",
+       "rename one of them\n",
        "",
        {1}},
       {"two spellings of Lev: neither is read",
        {Folder("Lev", 1), Folder("lev", 2), Folder("Lev3", 3)},
        "  3  Lev3\n"
        "  ?  Lev      Lev and lev differ only in case, so the game cannot tell them apart: "
-       "rename or remove one\n"
+       "rename one of them\n"
        "  ?  lev      Lev and lev differ only in case, so the game cannot tell them apart: "
-       "rename or remove one\n",
-       "Lev and lev differ only in case, so the game cannot tell them apart: rename or remove one",
+       "rename one of them\n",
+       "Lev and lev differ only in case, so the game cannot tell them apart: rename one of them",
        {3}},
       {"every reason Lev cannot be parked, in any case and of any kind",
        {Folder("Lev", 2), Folder("lev2", 2), File("LEV2"), DanglingLink("Lev2")},
        "* 2  Lev      (active); LEV2 is a file: a switch cannot rename Lev to Lev2; Lev2 is a "
-       "link to nothing: a switch cannot rename Lev to Lev2; set 2 is also lev2: a switch cannot "
-       "rename Lev to Lev2\n"
-       "  2  LEV2     LEV2 and Lev2 differ only in case, so the game cannot tell them apart: "
-       "rename or remove one\n"
-       "  2  Lev2     LEV2 and Lev2 differ only in case, so the game cannot tell them apart: "
-       "rename or remove one\n"
-       "  2  lev2     LEV2 and lev2 differ only in case, so the game cannot tell them apart: "
-       "rename or remove one; set 2 is also Lev\n",
+       "link to nothing: a switch cannot rename Lev to Lev2; a switch cannot rename Lev to "
+       "Lev2: " +
+           test_support::ClaimedTwiceNote("2", "lev2") +
+           "\n"
+           "  2  LEV2     LEV2 and Lev2 differ only in case, so the game cannot tell them apart: "
+           "rename one of them\n"
+           "  2  Lev2     LEV2 and Lev2 differ only in case, so the game cannot tell them apart: "
+           "rename one of them\n"
+           "  2  lev2     LEV2 and lev2 differ only in case, so the game cannot tell them apart: "
+           "rename one of them; Lev/Levset.xdt names set 2 too\n",
        "",
        {2}},
       {"names that only look like set folders come last",

@@ -93,6 +93,13 @@ class FakeWorld final : public World {
     return found.empty() ? FoundEntry{name, EntryKind::kMissing} : found[0];
   }
 
+  // A marker stands as the program spells it where its folder holds one.
+  std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) override {
+    const auto folder = folder_.find(marker.substr(0, marker.find('/')));
+    if (folder == folder_.end() || folder->second.kind != Entry::kFolder) return {};
+    return {{marker, EntryKind::kFile}};
+  }
+
   bool IsNotFound(int errorCode) override { return errorCode == 2; }
 
   void TellNote(const std::string& note) override { notes.push_back(note); }
@@ -364,10 +371,14 @@ TEST(SwitchRunCauses, NameTheEntriesAsTheyStand) {
     std::string cause;
   } cases[] = {
       {"Lev:1 lEV1:- Lev2:2", "2",
-       "cannot rename Lev to Lev1: lEV1 is there, the same name to the game"},
+       "cannot rename Lev to Lev1: lEV1 is there, the same name to the game (" +
+           ClaimedTwiceNote("1", "lEV1") + ")"},
+      {"Lev:1 Lev1:- Lev2:2", "2",
+       "cannot rename Lev to Lev1 (" + ClaimedTwiceNote("1", "Lev1") + ")"},
+      {"Lev:1 Lev1=file Lev2:2", "2", "cannot rename Lev to Lev1"},
       {"Lev:1 Lev2:2 LEV2:2", "2",
-       "LEV2 and Lev2 differ only in case, so the game cannot tell them apart: rename or remove "
-       "one"},
+       "LEV2 and Lev2 differ only in case, so the game cannot tell them apart: rename one of "
+       "them"},
       {"LEV:x Lev2:2", "2", "LEV/Levset.xdt: its first line \"x\" is not a set number"},
       {"Lev:1 Lev2=file", "2", NotASetFolder("Lev2", "a file")},
       {"Lev:1 LEV2=file", "2", NotASetFolder("LEV2", "a file")},
@@ -394,10 +405,11 @@ TEST(SwitchRunAfterSwitch, TellsWhatTheNewMarkerWouldMakeTheNextSwitchDo) {
        "4",
        {"Lev/Levset.xdt is missing, so the next switch cannot park this set: write its number, "
         "e.g. printf '4\\r\\n' > Lev/Levset.xdt"}},
-      {"Lev:1 Lev5:1",
+      {"Lev:1 Lev5:3",
        "5",
-       {"Lev/Levset.xdt names set 1, so the next switch parks this set as Lev1, not Lev5: write "
+       {"Lev/Levset.xdt names set 3, so the next switch parks this set as Lev3, not Lev5: write "
         "its number, e.g. printf '5\\r\\n' > Lev/Levset.xdt"}},
+      {"Lev:1 Lev5:1", "5", {ClaimedSetMarkerNote("1", "5")}},
       {"Lev:1 Lev3:x",
        "3",
        {"Lev/Levset.xdt: its first line \"x\" is not a set number, so the next switch cannot "
