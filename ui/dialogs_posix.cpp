@@ -16,6 +16,7 @@
 #include "ui/dialog_module.h"
 #include "ui/dialogs.h"
 #include "ui/module_file.h"
+#include "ui/standard_error_posix.h"
 #include "ui/terminal_posix.h"
 
 namespace levelswap::ui {
@@ -139,9 +140,7 @@ void ShowFailureMessage(const std::string& text) {
   WriteToStandardError(title + ": " + text + "\n");
 }
 
-void TellCause(const std::string& cause) {
-  WriteToStandardError(LEVELSWAP_PROGRAM_NAME ": " + cause + "\n");
-}
+void TellCause(const std::string& cause) { WriteProgramLine(cause); }
 
 void TellAfterword(const std::string& line) { WriteToStandardError(line + "\n"); }
 

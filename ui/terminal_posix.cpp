@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <bitset>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -20,7 +19,7 @@
 #include "platform/posix_api.h"
 #include "platform/set_folders.h"
 #include "ui/dialog_layout.h"
-#include "ui/dialogs.h"
+#include "ui/standard_error_posix.h"
 
 namespace levelswap::ui {
 namespace {
@@ -138,11 +137,6 @@ std::string SetsHere() {
 
 }  // namespace
 
-void WriteToStandardError(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
-
 // The initial text shows in brackets, the terminal's way of saying what
 // Enter alone takes, so an empty line answers it, as OK does on the
 // untouched field; the end of input cancels. An answer that is no set
@@ -165,7 +159,7 @@ std::string AskOnTerminal(const std::string& caption, const std::string& prompt,
     if (answer->text.empty()) return initialText;
     const std::string why = WhyNotTaken(*answer);
     if (why.empty()) return answer->text;
-    TellCause(why);
+    WriteProgramLine(why);
   }
 }
 
