@@ -40,11 +40,9 @@ const LevelswapDialogs& LoadDialogModule() {
   std::string error;
   bool errorOfAFileThere = false;
   for (const std::string& path : DialogModulePaths()) {
-    // dlopen would die of a file cut short, so that one is refused first.
-    std::string why = WhyModuleFileIsCutShort(path);
-    void* module = why.empty() ? dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+    std::string why;
+    void* module = LoadModuleFile(path, why);
     if (module == nullptr) {
-      if (why.empty()) why = dlerror();
       const bool there = access(path.c_str(), F_OK) == 0;
       if (error.empty() || (there && !errorOfAFileThere)) {
         error = why;
