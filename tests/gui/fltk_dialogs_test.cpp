@@ -458,6 +458,8 @@ TEST(FltkDialogsOnSmallScreens, StayWithinTheWorkAreaWhateverTheScale) {
       const std::string prompt = WaitForWindow(kPromptCaption);
       ASSERT_NE(prompt, "") << program.Output();
       const Geometry geometry = GeometryOf(prompt);
+      std::cout << "the set prompt: " << geometry.width << "x" << geometry.height << " at "
+                << geometry.x << "," << geometry.y << "\n";
       expectWithinTheWorkArea(geometry);
       // As large as the work area lets it be, in one of its lengths, but
       // for the least frame a window manager draws (1 pixel at the sides,
