@@ -34,8 +34,10 @@ namespace fs = std::filesystem;
 // bin/levelswap, and its dialog module in lib/levelswap as the package puts
 // it, missing, a file that is no library, its first bytes only (as a full
 // disk leaves a copy), a folder, another kind of ELF file (the program), a
-// FIFO or a socket, or a sparse file of 4 GiB that holds the module's ELF
-// header made to put its program headers at 3 GiB.
+// FIFO, a socket, a link to the run's standard input (a terminal that
+// gives nothing until a key is pressed, or /dev/null), or a sparse file of
+// 4 GiB that holds the module's ELF header made to put its program headers
+// at 3 GiB.
 enum class Module {
   kInstalled,
   kMissing,
@@ -45,6 +47,7 @@ enum class Module {
   kForeign,
   kFifo,
   kSocket,
+  kLinkToStandardInput,
   kHugeSparse
 };
 
@@ -90,6 +93,7 @@ class Installation : public TempFolder {
       EXPECT_EQ(mkfifo(installed.c_str(), 0644), 0);
     }
     if (module == Module::kSocket) MakeSocketAt(installed);
+    if (module == Module::kLinkToStandardInput) fs::create_symlink("/dev/stdin", installed);
     if (module == Module::kHugeSparse) MakeHugeSparseModule(installed);
   }
   std::string Program() const { return (Path() / "bin" / "levelswap").string(); }
@@ -517,6 +521,8 @@ TEST(BoundedRuns, DialogModuleThatCannotLoadLeavesTheRunItsOwnEnd) {
       {"a folder", Module::kFolder, 0, "not a regular file but a folder"},
       {"a FIFO", Module::kFifo, 0, "not a regular file but a FIFO"},
       {"a socket", Module::kSocket, 0, "cannot open: No such device or address"},
+      {"a link to standard input", Module::kLinkToStandardInput, 0,
+       "not a regular file but a device"},
       {"the program in its place", Module::kForeign, 0,
        "cannot dynamically load position-independent executable"},
       // Only the headers are read, wherever they claim to lie.
