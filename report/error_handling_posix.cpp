@@ -1,4 +1,5 @@
-// The uncaught-error report and the process end of the Linux program.
+// The fault handlers of the Linux program, which show the uncaught-error
+// report (the process end is process_end_posix.cpp).
 //
 // Faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL) are reported straight from their
 // signal handler: throwing out of a handler is not sound, and returning would
@@ -11,11 +12,9 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 
 #include "report/error_handling.h"
 #include "report/error_report.h"
-#include "ui/dialogs.h"
 
 namespace levelswap::report {
 namespace {
@@ -113,21 +112,6 @@ void InstallErrorHandling() {
   sigemptyset(&action.sa_mask);
   for (int signal : kFaultSignals) sigaddset(&action.sa_mask, signal);
   for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
-}
-
-// The fault handlers stay to the end: a fault while the windows are torn
-// down or stdio is flushed is reported like any other, and the report's own
-// end comes back here, where a second fault finds the handler reset or its
-// signal blocked (above) and the kernel ends the process. Nothing is undone
-// by leaving them, as _exit runs no code of the program's after it.
-void EndProcess(int exitCode) {
-  ui::ReleaseDialogs();
-  std::fflush(nullptr);
-  // _exit, not exit: the windows are torn down and stdio flushed already, and
-  // the program writes nothing to disk, so there is nothing left for atexit
-  // handlers and static destructors to do. After a fault they could touch
-  // the very state that broke, or wait for a lock the faulting code held.
-  _exit(exitCode);
 }
 
 }  // namespace levelswap::report

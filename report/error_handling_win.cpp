@@ -1,21 +1,18 @@
-// The uncaught-error report and the process end of the Windows program.
+// The fault filter of the Windows program, which shows the uncaught-error
+// report (the process end is process_end_win.cpp).
 //
 // Faults are reported straight from the unhandled-exception filter: the i686
 // build uses DWARF-2 C++ exceptions, which cannot be thrown across the
 // system's structured exception dispatch, so a fault never becomes a C++
 // error. The filter only sees faults that nothing else handles.
-#include <cstdio>
-
 #include "levelsets/switch_run.h"
 #include "platform/windows_api.h"
 #include "report/error_handling.h"
 #include "report/error_report.h"
-#include "ui/dialogs.h"
+#include "report/process_end_win.h"
 
 namespace levelswap::report {
 namespace {
-
-LPTOP_LEVEL_EXCEPTION_FILTER previousFilter;
 
 MemoryAccess AccessOf(ULONG_PTR accessCode) {
   switch (accessCode) {
@@ -68,13 +65,8 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception) {
 
 }  // namespace
 
-void InstallErrorHandling() { previousFilter = SetUnhandledExceptionFilter(OnUnhandledException); }
-
-void EndProcess(int exitCode) {
-  ui::ReleaseDialogs();
-  SetUnhandledExceptionFilter(previousFilter);
-  std::fflush(nullptr);
-  ExitProcess(exitCode);
+void InstallErrorHandling() {
+  filterBeforeTheReport = SetUnhandledExceptionFilter(OnUnhandledException);
 }
 
 }  // namespace levelswap::report

@@ -1,6 +1,9 @@
 // What the Linux program's report needs from its platform.
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
+
+#include <string_view>
 
 #include "levelsets/texts.h"
 #include "platform/files.h"
@@ -17,6 +20,22 @@ std::string LoadTableString(unsigned id) {
   return "";
 }
 
+namespace {
+
+// A module loaded through a descriptor it keeps open (the dialog module,
+// see ui/module_file.h) is known to the loader as /proc/self/fd/N: the
+// kernel says which file that is.
+std::string PathOfLoadedFile(const char* name) {
+  char path[4096];
+  const ssize_t length =
+      std::string_view(name).starts_with("/proc/self/fd/") ? readlink(name, path, sizeof path) : -1;
+  return length > 0 && static_cast<std::size_t>(length) < sizeof path
+             ? std::string(path, static_cast<std::size_t>(length))
+             : name;
+}
+
+}  // namespace
+
 // Where code lies, from the dynamic loader's view of the process.
 std::optional<LoadedModule> ModuleHolding(const void* address) {
   Dl_info info;
@@ -28,7 +47,7 @@ std::optional<LoadedModule> ModuleHolding(const void* address) {
   // first. Where neither the kernel nor argv[0] leads to the file, argv[0]
   // still names the program better than nothing.
   if (module != nullptr && module->l_name[0] != '\0')
-    return LoadedModule{info.dli_fname, loadAddress};
+    return LoadedModule{PathOfLoadedFile(info.dli_fname), loadAddress};
   try {
     return LoadedModule{platform::ProgramPath(), loadAddress};
   } catch (...) {

@@ -92,6 +92,12 @@ class DialogUnits {
   }
   int X(int units) const { return Scale(units, averageWidth_, 4); }
   int Y(int units) const { return Scale(units, letterHeight_, 8); }
+  // The largest scale at which width by height units, rounded as X and Y
+  // round them, still fit in pixelWidth by pixelHeight pixels.
+  double LargestScaleWithin(int width, int height, int pixelWidth, int pixelHeight) const {
+    return std::min(pixelWidth * 4.0 / (width * averageWidth_),
+                    pixelHeight * 8.0 / (height * letterHeight_));
+  }
 
  private:
   static int Scale(int units, int size, int parts) {
@@ -108,18 +114,41 @@ Widget* NewPlaced(const DialogUnits& du, const layout::Box& box, Label... label)
       new Widget(du.X(box.x), du.Y(box.y), du.X(box.width), du.Y(box.height), label...));
 }
 
-// Places the window in the middle of the primary screen, never above or left
-// of its top left corner.
-void CentreOnPrimaryScreen(Fl_Window& window) {
-  int x, y, w, h;
-  Fl::screen_xywh(x, y, w, h, 0);
-  window.position(x + std::max(0, (w - window.w()) / 2), y + std::max(0, (h - window.h()) / 2));
+// The part of the primary screen that windows may take: the screen less the
+// desktop's panels and docks, as the window manager gives it in the root
+// window's _NET_WORKAREA, which FLTK reads as it opens the display; the
+// whole screen where none is given.
+struct Area {
+  int x, y, width, height;
+};
+Area PrimaryWorkArea() {
+  Area area{};
+  Fl::screen_work_area(area.x, area.y, area.width, area.height, 0);
+  return area;
 }
 
-int PrimaryScreenWidth() {
-  int x, y, w, h;
-  Fl::screen_xywh(x, y, w, h, 0);
-  return w;
+// The part of the work area a window's own area may take: the work area
+// less the least frame a window manager draws around it, the title bar and
+// borders FLTK assumes as it keeps a window on the screen by itself, 20
+// pixels above and 1 on the other sides.
+Area InsideTheLeastFrame(const Area& area) {
+  constexpr int kTop = 20, kSide = 1;
+  return {area.x + kSide, area.y + kTop, area.width - 2 * kSide, area.height - kTop - kSide};
+}
+
+// Where a window's side of size starts: centred on the work area's side of
+// length from start, then moved as little as keeps it within the part its
+// frame leaves, room from first; at first when it is longer than that.
+int CentredWithin(int start, int length, int first, int room, int size) {
+  return std::max(first, std::min(start + (length - size) / 2, first + room - size));
+}
+
+// Places the window in the middle of the primary screen's work area, its
+// frame within it, never above or left of its top left corner.
+void CentreOnPrimaryScreen(Fl_Window& window) {
+  const Area area = PrimaryWorkArea(), inside = InsideTheLeastFrame(area);
+  window.position(CentredWithin(area.x, area.width, inside.x, inside.width, window.w()),
+                  CentredWithin(area.y, area.height, inside.y, inside.height, window.h()));
 }
 
 // The atoms of the window manager hints, interned once the display is open:
@@ -367,7 +396,7 @@ LevelswapDialogResult ShowMessage(const char* title, const char* text, int withS
 
   Fl_Window window(1, 1, title);
   if (withStopIcon) new StopIcon(margin, top, iconSize);
-  const Fl_Box* label = AddTextLabel(textLeft, top, text, PrimaryScreenWidth() / 2);
+  const Fl_Box* label = AddTextLabel(textLeft, top, text, PrimaryWorkArea().width / 2);
   const int textRight = label->x() + label->w() - kLabelInset;
   const int contentBottom = std::max(label->y() + label->h(), top + iconSize);
 
@@ -479,9 +508,7 @@ void OnToolkitFailure(const char* format, ...) {
 // database, which the desktops (GNOME, KDE, Xfce) and `xrdb` set for every
 // program on it: 1 at 96 dpi, 1.5 at 144. GDK_SCALE and QT_SCALE_FACTOR are
 // not read: they are one toolkit's settings, given to one program. Never
-// below 1, as Windows' scaling never goes below 100%, and no more than 5,
-// its largest (480 dpi), so that a wrong value cannot make a window larger
-// than any screen.
+// below 1, as Windows' scaling never goes below 100%.
 double DesktopScale(Display* display) {
   const char* resources = XResourceManagerString(display);
   if (resources == nullptr) return 1;
@@ -493,14 +520,27 @@ double DesktopScale(Display* display) {
   if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr)
     dpi = std::strtod(value.addr, nullptr);
   XrmDestroyDatabase(database);
-  return std::isfinite(dpi) ? std::clamp(dpi / 96, 1.0, 5.0) : 1;
+  return std::isfinite(dpi) ? std::max(dpi / 96, 1.0) : 1;
 }
 
-// The texts grow with the desktop's scale: every widget made from here on
-// takes FL_NORMAL_SIZE, the font the dialogs are measured and drawn in. At
-// 96 dpi it stays FLTK's own size.
+// The largest scale at which the set prompt, the one window of a fixed size
+// and the largest for the dialogs' short texts, still fits in the primary
+// screen's work area with its frame, so that a scale beyond what the screen
+// can show (480 dpi on 1280x1024, 192 on 800x600) leaves every window on it,
+// its buttons within reach. Never below 1: a screen too small for the
+// unscaled prompt gets it unscaled.
+double LargestScaleOnScreen() {
+  const Area inside = InsideTheLeastFrame(PrimaryWorkArea());
+  const DialogUnits du;
+  return std::max(1.0, du.LargestScaleWithin(layout::kSetPromptWidth, layout::kSetPromptHeight,
+                                             inside.width, inside.height));
+}
+
+// The texts grow with the desktop's scale, as far as the screen shows them:
+// every widget made from here on takes FL_NORMAL_SIZE, the font the dialogs
+// are measured and drawn in. At 96 dpi it stays FLTK's own size.
 void ScaleToTheDesktop(Display* display) {
-  scaling = {DesktopScale(display), FL_NORMAL_SIZE};
+  scaling = {std::min(DesktopScale(display), LargestScaleOnScreen()), FL_NORMAL_SIZE};
   FL_NORMAL_SIZE = static_cast<Fl_Fontsize>(std::lround(scaling.unscaledFontSize * scaling.factor));
 }
 

@@ -17,6 +17,7 @@
 #include "ui/dialog_module.h"
 #include "ui/dialogs.h"
 #include "ui/module_file.h"
+#include "ui/standard_error_posix.h"
 #include "ui/terminal_posix.h"
 
 namespace levelswap::ui {
@@ -44,11 +45,9 @@ const LevelswapDialogs& LoadDialogModule() {
   std::string error;
   bool errorOfAFileThere = false;
   for (const std::string& path : DialogModulePaths()) {
-    // dlopen would die of a file cut short, so that one is refused first.
-    std::string why = WhyModuleFileIsCutShort(path);
-    void* module = why.empty() ? dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+    std::string why;
+    void* module = LoadModuleFile(path, why);
     if (module == nullptr) {
-      if (why.empty()) why = dlerror();
       const bool there = access(path.c_str(), F_OK) == 0;
       if (error.empty() || (there && !errorOfAFileThere)) {
         error = why;
@@ -144,9 +143,7 @@ void ShowFailureMessage(const std::string& text) {
   WriteToStandardError(title + ": " + text + "\n");
 }
 
-void TellCause(const std::string& cause) {
-  WriteToStandardError(LEVELSWAP_PROGRAM_NAME ": " + cause + "\n");
-}
+void TellCause(const std::string& cause) { WriteProgramLine(cause); }
 
 void TellAfterword(const std::string& line) { WriteToStandardError(line + "\n"); }
 

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <bitset>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -20,7 +19,7 @@
 #include "platform/posix_api.h"
 #include "platform/set_folders.h"
 #include "ui/dialog_layout.h"
-#include "ui/dialogs.h"
+#include "ui/standard_error_posix.h"
 
 namespace levelswap::ui {
 namespace {
@@ -35,14 +34,15 @@ bool TerminalGivesBytesAsTheyCome() {
   return tcgetattr(STDIN_FILENO, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
 }
 
-// Waits until standard input has something to read; false when nothing
-// will come any more: the terminal hung up.
-bool WaitForInput() {
+// Waits until standard input has something to read. A terminal that hung
+// up is no answer, whatever its mode: a read of it in canonical mode fails
+// with EIO, and so does this wait, where a read without ICANON gives 0.
+void WaitForInput() {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   while (poll(&input, 1, -1) < 0) {
     if (errno != EINTR) RaiseAnswerUnreadable(errno);
   }
-  return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) RaiseAnswerUnreadable(EIO);
 }
 
 // The next byte of standard input, read past the C library's buffer so that
@@ -50,7 +50,7 @@ bool WaitForInput() {
 // end of input. The program waits for the person whatever the terminal's
 // mode: a read that would block (a terminal left non-blocking) or that gave
 // nothing yet (a terminal without ICANON) is waited on, never taken as an
-// answer. A read that fails raises EInOutError.
+// answer. A read that fails, or a terminal that hung up, raises EInOutError.
 std::optional<char> ReadInputByte() {
   for (;;) {
     char byte;
@@ -59,7 +59,7 @@ std::optional<char> ReadInputByte() {
     const bool nothingYet =
         got == 0 ? TerminalGivesBytesAsTheyCome() : errno == EAGAIN || errno == EWOULDBLOCK;
     if (nothingYet) {
-      if (!WaitForInput()) return std::nullopt;
+      WaitForInput();
     } else if (got == 0) {
       return std::nullopt;
     } else if (errno != EINTR) {
@@ -93,13 +93,15 @@ std::optional<AnswerLine> ReadAnswerLine() {
 // window's field takes no more than it can hold, so the person sees the cut
 // there; on the terminal they are told. What was typed is quoted as a
 // marker's line is: an escape sequence typed or pasted must reach the
-// terminal as text, not act on it.
+// terminal as text, not act on it. Integer text ends at a NUL byte, as a
+// marker's line does, but a typed NUL is no end: the person sees ^@ and what
+// follows it, so a line holding one is a typo like any other.
 std::string WhyNotTaken(const AnswerLine& answer) {
   if (answer.tooLong) {
     return "an answer of more than " + std::to_string(layout::kMostAnswerCharacters) +
            " characters is not taken";
   }
-  if (IsIntegerText(answer.text)) return "";
+  if (answer.text.find('\0') == std::string::npos && IsIntegerText(answer.text)) return "";
   return "'" + VisibleText(answer.text) + "' is not a set number (0 to " +
          std::to_string(kSetCount - 1) + ", or $hex)";
 }
@@ -139,11 +141,6 @@ std::string SetsHere() {
 
 }  // namespace
 
-void WriteToStandardError(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
-
 // The initial text shows in brackets, the terminal's way of saying what
 // Enter alone takes, so an empty line answers it, as OK does on the
 // untouched field; the end of input cancels. An answer that is no set
@@ -166,7 +163,7 @@ std::string AskOnTerminal(const std::string& caption, const std::string& prompt,
     if (answer->text.empty()) return initialText;
     const std::string why = WhyNotTaken(*answer);
     if (why.empty()) return answer->text;
-    TellCause(why);
+    WriteProgramLine(why);
   }
 }
 

@@ -413,5 +413,93 @@ TEST_F(FltkDialogs, DialogsGrowWithTheDesktopsScale) {
   }
 }
 
+// A desktop scale beyond what the screen can show (a wrong Xft.dpi, or one
+// meant for another screen) makes no window larger than the screen's work
+// area, the screen less the desktop's panels as the root window's
+// _NET_WORKAREA gives it: the set prompt grows as far as the work area
+// goes, stands wholly inside it, its text drawn to its end inside the
+// window, and a real click on Cancel answers; so do the failure message
+// and the error report, within the work area too.
+TEST(FltkDialogsOnSmallScreens, StayWithinTheWorkAreaWhateverTheScale) {
+  const struct {
+    int width, height, dpi;
+    Geometry workArea;  // width 0: none set, the whole screen
+  } screens[] = {
+      {1280, 1024, 480, {}},
+      {800, 600, 192, {}},
+      // A panel of 100 pixels on the left, one of 40 at the bottom.
+      {1280, 1024, 480, {100, 0, 1180, 984}},
+  };
+  for (const auto& screen : screens) {
+    const bool panels = screen.workArea.width > 0;
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " at " +
+                 std::to_string(screen.dpi) + " dpi" + (panels ? " with panels" : ""));
+    const PrivateXServer server(screen.width, screen.height);
+    const Geometry area = panels ? screen.workArea : Geometry{0, 0, screen.width, screen.height};
+    if (panels) {
+      ShellOutput("xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA '" + std::to_string(area.x) +
+                  ", " + std::to_string(area.y) + ", " + std::to_string(area.width) + ", " +
+                  std::to_string(area.height) + "'");
+    }
+    const DesktopDpi desktop(screen.dpi);
+    const auto expectWithinTheWorkArea = [&area](const Geometry& window) {
+      EXPECT_GE(window.x, area.x);
+      EXPECT_GE(window.y, area.y);
+      EXPECT_LE(window.x + window.width, area.x + area.width);
+      EXPECT_LE(window.y + window.height, area.y + area.height);
+    };
+
+    // The prompt answered by Cancel, or by 5 (missing) and then the failure
+    // message by its OK, both clicked where they are drawn.
+    for (const bool cancelled : {true, false}) {
+      SCOPED_TRACE(cancelled ? "the set prompt, Cancel clicked" : "the failure message");
+      GameFolder game;
+      Program program({{LEVELSWAP_PROGRAM}, game.Path()});
+      const std::string prompt = WaitForWindow(kPromptCaption);
+      ASSERT_NE(prompt, "") << program.Output();
+      const Geometry geometry = GeometryOf(prompt);
+      std::cout << "the set prompt: " << geometry.width << "x" << geometry.height << " at "
+                << geometry.x << "," << geometry.y << "\n";
+      expectWithinTheWorkArea(geometry);
+      // As large as the work area lets it be, in one of its lengths, but
+      // for the least frame a window manager draws (1 pixel at the sides,
+      // 20 above).
+      EXPECT_TRUE(geometry.width >= area.width - 3 || geometry.height >= area.height - 22)
+          << geometry.width << "x" << geometry.height;
+      const PromptLayout layout(geometry);
+      const InkBox text = DarkBox(DrawnPicture(prompt), layout.Y(expected_layout::kAnswerField.y));
+      EXPECT_GE(text.left, layout.X(expected_layout::kMessageMargin / 2));
+      EXPECT_LE(text.right, geometry.width - layout.X(expected_layout::kMessageMargin / 2));
+      if (cancelled) {
+        Do(prompt, "click " + At(layout.X(expected_layout::kCancelButton.CentreX()),
+                                 layout.Y(expected_layout::kCancelButton.CentreY())));
+        EXPECT_EQ(program.Wait(), 0) << program.Output();
+        EXPECT_EQ(game.ActiveSet(), "0");
+        continue;
+      }
+      Do(prompt, "type 5");
+      Do(prompt, "key Return");
+      const std::string message = WaitForWindow(kProgramTitle);
+      ASSERT_NE(message, "") << program.Output();
+      const Geometry shown = GeometryOf(message);
+      expectWithinTheWorkArea(shown);
+      Do(message, "click " + At(shown.width / 2, shown.height - layout.MessageOkAboveBottom()));
+      EXPECT_EQ(program.Wait(), 11) << program.Output();
+      EXPECT_EQ(game.ActiveSet(), "1");
+    }
+    {
+      SCOPED_TRACE("the error report");
+      Program program({{SHOW_ERROR_REPORT_PROGRAM, kReportTitle,
+                        "Exception EConvertError.\n'abc' is not a valid integer value."},
+                       "."});
+      const std::string window = WaitForWindow(kReportTitle);
+      ASSERT_NE(window, "") << program.Output();
+      expectWithinTheWorkArea(GeometryOf(window));
+      Do(window, "key Return");
+      EXPECT_EQ(program.Wait(), 0) << program.Output();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace levelswap::test_support

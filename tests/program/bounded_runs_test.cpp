@@ -33,8 +33,44 @@ namespace fs = std::filesystem;
 
 // bin/levelswap, and its dialog module in lib/levelswap as the package puts
 // it, missing, a file that is no library, its first bytes only (as a full
-// disk leaves a copy), a folder, or another kind of ELF file: the program.
-enum class Module { kInstalled, kMissing, kBroken, kCutShort, kFolder, kForeign };
+// disk leaves a copy), a folder, another kind of ELF file (the program), a
+// FIFO, a socket, a link to the run's standard input (a terminal that
+// gives nothing until a key is pressed, or /dev/null), or a sparse file of
+// 4 GiB that holds the module's ELF header made to put its program headers
+// at 3 GiB.
+enum class Module {
+  kInstalled,
+  kMissing,
+  kBroken,
+  kCutShort,
+  kFolder,
+  kForeign,
+  kFifo,
+  kSocket,
+  kLinkToStandardInput,
+  kHugeSparse
+};
+
+void MakeSocketAt(const fs::path& where) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = where.string();
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  path.copy(address.sun_path, path.size());
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(listening);  // the socket file stays
+}
+
+void MakeHugeSparseModule(const fs::path& where) {
+  Elf64_Ehdr header{};
+  std::ifstream(LEVELSWAP_DIALOG_MODULE, std::ios::binary)
+      .read(reinterpret_cast<char*>(&header), sizeof header);
+  header.e_phoff = 3ull << 30;
+  std::ofstream(where, std::ios::binary)
+      .write(reinterpret_cast<const char*>(&header), sizeof header);
+  fs::resize_file(where, 4ull << 30);  // sparse: no disk is used
+}
 
 class Installation : public TempFolder {
  public:
@@ -53,6 +89,12 @@ class Installation : public TempFolder {
     }
     if (module == Module::kFolder) fs::create_directories(installed / "empty");
     if (module == Module::kForeign) fs::copy(LEVELSWAP_PROGRAM, installed);
+    if (module == Module::kFifo) {
+      EXPECT_EQ(mkfifo(installed.c_str(), 0644), 0);
+    }
+    if (module == Module::kSocket) MakeSocketAt(installed);
+    if (module == Module::kLinkToStandardInput) fs::create_symlink("/dev/stdin", installed);
+    if (module == Module::kHugeSparse) MakeHugeSparseModule(installed);
   }
   std::string Program() const { return (Path() / "bin" / "levelswap").string(); }
 };
@@ -64,14 +106,7 @@ void MarkerIsAFifo(const fs::path& game) {
 
 void MarkerIsASocket(const fs::path& game) {
   fs::remove(game / kActiveMarker);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string path = (game / kActiveMarker).string();
-  ASSERT_LT(path.size(), sizeof address.sun_path);
-  path.copy(address.sun_path, path.size());
-  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  close(listening);  // the socket file stays
+  MakeSocketAt(game / kActiveMarker);
 }
 
 void MarkerLinksToDevZero(const fs::path& game) {
@@ -126,6 +161,9 @@ const Starter kInTheBackground = {
     "/usr/bin/perl", "-e",
     "$SIG{TTIN} = 'IGNORE'; my $pid = fork // die; if (!$pid) { setpgrp(0, 0) or die; "
     "exec @ARGV or die } waitpid($pid, 0); exit($? >> 8)"};
+// With its address space limited to 1 GiB, as ulimit -v or a container
+// limits it.
+const Starter kInOneGiB = {"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$@\"", "sh"};
 const Starter kWithoutProcThroughPath = {
     "/usr/bin/unshare",
     "-m",
@@ -149,9 +187,10 @@ struct Row {
   // Variables set for the program on top of the test's own.
   std::vector<std::pair<std::string, std::optional<std::string>>> environment = {};
   int exitCode;
-  const char* activeSet;  // "1": untouched
-  std::string said = {};  // in what the program wrote, or "" for nothing
-  int clientWrites = 0;   // with Display::kCutByProxy
+  const char* activeSet;   // "1": untouched
+  std::string said = {};   // in what the program wrote, or "" for nothing
+  int clientWrites = 0;    // with Display::kCutByProxy
+  long mostMemoryKiB = 0;  // the most the run may take at its peak; 0: any
 };
 
 std::vector<std::string> CommandOf(const Row& row, const Installation& installation) {
@@ -162,13 +201,18 @@ std::vector<std::string> CommandOf(const Row& row, const Installation& installat
 }
 
 // Hiding /proc takes root, for the mount namespace, and a sanitized
-// program's runtime reads /proc itself (its stack bounds among others):
-// rows that hide it are left out where it cannot be done, and say so.
+// program's runtime reads /proc itself (its stack bounds among others);
+// the sanitizers' shadow memory alone takes more address space than 1 GiB:
+// rows that do either are left out where they cannot be done, and say so.
 bool LeftOutHere(const Row& row) {
-  if (row.startedBy.empty() || !row.startedBy[0].ends_with("unshare")) return false;
-  const char* why = geteuid() != 0        ? "hiding /proc takes root"
-                    : LEVELSWAP_SANITIZED ? "the sanitizers' runtime needs /proc"
-                                          : nullptr;
+  const char* why = nullptr;
+  if (row.startedBy == kInOneGiB && LEVELSWAP_SANITIZED) {
+    why = "the sanitizers' shadow memory does not fit in 1 GiB";
+  } else if (!row.startedBy.empty() && row.startedBy[0].ends_with("unshare")) {
+    why = geteuid() != 0        ? "hiding /proc takes root"
+          : LEVELSWAP_SANITIZED ? "the sanitizers' runtime needs /proc"
+                                : nullptr;
+  }
   if (why) std::cout << "[ SKIPPED  ] " << row.what << ": " << why << "\n";
   return why != nullptr;
 }
@@ -207,6 +251,9 @@ void RunRow(const Row& row) {
   EXPECT_EQ(game.ActiveSet(), row.activeSet);
   if (!row.said.empty()) {
     EXPECT_NE(program.Output().find(row.said), std::string::npos) << program.Output();
+  }
+  if (row.mostMemoryKiB) {
+    EXPECT_LT(program.PeakMemoryKiB(), row.mostMemoryKiB) << program.Output();
   }
 }
 
@@ -469,9 +516,18 @@ TEST(BoundedRuns, DialogModuleThatCannotLoadLeavesTheRunItsOwnEnd) {
       {"cut in its segments", Module::kCutShort, extent.segmentsEnd / 2, "file too short"},
       {"cut a byte before its segments end", Module::kCutShort, extent.segmentsEnd - 1,
        "file too short"},
-      {"a folder", Module::kFolder, 0, "cannot read file data: Is a directory"},
+      // What is no regular file is refused before dlopen opens it, which
+      // would wait for ever for a FIFO's writer.
+      {"a folder", Module::kFolder, 0, "not a regular file but a folder"},
+      {"a FIFO", Module::kFifo, 0, "not a regular file but a FIFO"},
+      {"a socket", Module::kSocket, 0, "cannot open: No such device or address"},
+      {"a link to standard input", Module::kLinkToStandardInput, 0,
+       "not a regular file but a device"},
       {"the program in its place", Module::kForeign, 0,
        "cannot dynamically load position-independent executable"},
+      // Only the headers are read, wherever they claim to lie.
+      {"4 GiB, its program headers at 3 GiB", Module::kHugeSparse, 0,
+       "object file has no loadable segments"},
   };
   const struct {
     const char* what;
@@ -484,19 +540,25 @@ TEST(BoundedRuns, DialogModuleThatCannotLoadLeavesTheRunItsOwnEnd) {
       {"levelswap abc, the error report", {"abc"}, false, 1, "1"},
       {"levelswap, the prompt on the terminal", {}, true, 0, "2"},
   };
+  // Each also in an address space of 1 GiB: none ends by a signal.
   std::vector<Row> rows;
   for (const auto& m : modules) {
     for (const auto& c : commandLines) {
-      rows.push_back({.what = std::string(m.what) + ", " + c.what,
-                      .arguments = c.arguments,
-                      .module = m.module,
-                      .moduleCutAt = m.cutAt,
-                      .display = Display::kUp,
-                      .onTerminal = c.onTerminal,
-                      .typed = c.onTerminal ? "2\n" : "",
-                      .exitCode = c.exitCode,
-                      .activeSet = c.activeSet,
-                      .said = std::string("/lib/levelswap/levelswap-dialogs.so: ") + m.reason});
+      for (const Starter* starter : {&kDirectly, &kInOneGiB}) {
+        rows.push_back({.what = std::string(m.what) + ", " + c.what +
+                                (*starter == kInOneGiB ? ", in 1 GiB" : ""),
+                        .arguments = c.arguments,
+                        .module = m.module,
+                        .moduleCutAt = m.cutAt,
+                        .display = Display::kUp,
+                        .onTerminal = c.onTerminal,
+                        .typed = c.onTerminal ? "2\n" : "",
+                        .startedBy = *starter,
+                        .exitCode = c.exitCode,
+                        .activeSet = c.activeSet,
+                        .said = std::string("/lib/levelswap/levelswap-dialogs.so: ") + m.reason,
+                        .mostMemoryKiB = 64 * 1024});
+      }
     }
   }
   // Cut where its segments end, the module is whole to dlopen: the

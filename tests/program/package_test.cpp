@@ -8,13 +8,16 @@
 // of the build the Windows tests run unpacked and run under Wine
 // (LEVELSWAP_WINE). Each test skips when its package or its Wine is not
 // there. And the icon's source: the committed .ico is what it draws.
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -403,6 +406,56 @@ TEST_F(DebPackage, PassesItsAutopkgtests) {
                               Quoted(scratch.Path().string()) + " exec debian/tests/" + name),
                   scratch.Path()});
     EXPECT_EQ(test.Wait(), 0) << test.Output();
+  }
+}
+
+// The installed module replaced by what dlopen must never be given: a FIFO,
+// which it would wait on for ever, or a sparse file of 4 GiB whose ELF
+// header puts its program headers at 3 GiB. The run says the module's
+// reason and goes on on the terminal, soon, in little memory.
+TEST_F(DebPackage, InstalledProgramRefusesAModuleThatCannotBeLoadedSoon) {
+  SKIP_WITHOUT_PACKAGE(deb, FileName());
+  SKIP_WITHOUT_MOUNT_NAMESPACE();
+  const std::string module = "usr/lib/levelswap/levelswap-dialogs.so";
+  const struct {
+    const char* what;
+    void (*replace)(const fs::path& installed);
+    const char* reason;
+  } modules[] = {
+      {"a FIFO",
+       [](const fs::path& installed) {
+         fs::remove(installed);
+         ASSERT_EQ(mkfifo(installed.c_str(), 0644), 0);
+       },
+       "not a regular file but a FIFO"},
+      {"4 GiB, its program headers at 3 GiB",
+       [](const fs::path& installed) {
+         Elf64_Ehdr header{};
+         std::ifstream(installed, std::ios::binary)
+             .read(reinterpret_cast<char*>(&header), sizeof header);
+         header.e_phoff = 3ull << 30;
+         fs::remove(installed);
+         std::ofstream(installed, std::ios::binary)
+             .write(reinterpret_cast<const char*>(&header), sizeof header);
+         fs::resize_file(installed, 4ull << 30);  // sparse: no disk is used
+       },
+       "object file has no loadable segments"},
+  };
+  PrivateXServer server;
+  for (const auto& m : modules) {
+    SCOPED_TRACE(m.what);
+    fs::remove(Installed(module));  // what the last case left there
+    Install(deb);
+    m.replace(Installed(module));
+    SampleGame game;
+    Program program({AsInstalled("exec /usr/bin/levelswap 9"), game.Game()});
+    EXPECT_EQ(program.Wait(20s), 11) << program.Output();
+    EXPECT_EQ(game.ActiveSet(), "1");
+    EXPECT_NE(
+        program.Output().find("/usr/lib/levelswap/levelswap-dialogs.so: " + std::string(m.reason)),
+        std::string::npos)
+        << program.Output();
+    EXPECT_LT(program.PeakMemoryKiB(), 64 * 1024);
   }
 }
 

@@ -115,7 +115,7 @@ TEST(ProgramWithoutDialogs, TerminalQuestionNamesTheSetsFoundHere) {
 
 // The program on a terminal whose mode stty has set first, as a program
 // that crashed may leave it, with the hang-up signal ignored, as under
-// nohup, so that a hang-up reaches the question as the end of its input.
+// nohup, so that a hang-up reaches the question itself.
 Launch OnTerminalInMode(const std::string& sttyMode, const std::filesystem::path& folder) {
   return WithoutDisplay({{"/bin/sh", "-c", "trap '' HUP; stty " + sttyMode + " && exec \"$@\"",
                           "sh", LEVELSWAP_PROGRAM},
@@ -126,16 +126,18 @@ Launch OnTerminalInMode(const std::string& sttyMode, const std::filesystem::path
 
 // Without ICANON a terminal's read gives nothing (MIN 0) or nothing after
 // TIME tenths of a second: the question waits for the person all the same.
-// A hang-up still ends the input, which cancels.
+// A hang-up is no answer in any mode: the report (its text goes with the
+// terminal), nothing renamed.
 TEST(ProgramWithoutDialogs, TerminalQuestionWaitsWhateverTheTerminalsMode) {
   const struct {
     const char* sttyMode;
     bool hangUp;  // otherwise "2" is typed
+    int exitCode;
     const char* activeSet;
   } cases[] = {
-      {"-icanon min 0", false, "2"},
-      {"-icanon min 0 time 5", false, "2"},
-      {"-icanon min 0", true, "0"},
+      {"-icanon min 0", false, 0, "2"}, {"-icanon min 0 time 5", false, 0, "2"},
+      {"-icanon min 0", true, 1, "1"},  {"-icanon min 0 time 5", true, 1, "1"},
+      {"icanon", true, 1, "1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.sttyMode) + (c.hangUp ? ", hung up" : ""));
@@ -148,7 +150,7 @@ TEST(ProgramWithoutDialogs, TerminalQuestionWaitsWhateverTheTerminalsMode) {
       program.HangUp();
     else
       program.Type("2\n");
-    EXPECT_EQ(program.Wait(), 0) << program.Output();
+    EXPECT_EQ(program.Wait(), c.exitCode) << program.Output();
     EXPECT_EQ(game.ActiveSet(), c.activeSet);
   }
 }
@@ -166,6 +168,7 @@ TEST(ProgramWithoutDialogs, TerminalReAskQuotesWhatWasTyped) {
       {"\0"
        "1\n"s,
        "\\x001"},
+      {"2\0x\n"s, "2\\x00x"},  // a number up to the NUL, but the NUL is typed too
       {"2\t\n", "2\\t"},
       {"caf\xc3\xa9\n", "caf\\xc3\\xa9"},
       {"\xef\xbc\x92\n", "\\xef\\xbc\\x92"},  // a full-width digit two, no 2

@@ -79,14 +79,14 @@ bool SetDesktopResources(const std::string& resources) {
 
 }  // namespace
 
-PrivateXServer::PrivateXServer() {
+PrivateXServer::PrivateXServer(int width, int height) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();
   if (pid_ == 0) {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     // -noreset: otherwise the server resets whenever its last client leaves,
     // and a program connecting in that moment finds no display.
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
@@ -200,6 +200,9 @@ Picture PictureOf(const std::string& window) {
   Picture picture;
   ::Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return picture;
+  // A window partly off the screen cannot be read (BadMatch), and Xlib's
+  // own handler would end the test for it: the picture stays empty instead.
+  const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
   if (XImage* image = XGetImage(display, std::stoul(window), 0, 0, geometry.width, geometry.height,
                                 AllPlanes, ZPixmap)) {
     picture.width = image->width;
@@ -211,6 +214,7 @@ Picture PictureOf(const std::string& window) {
     XDestroyImage(image);
   }
   XCloseDisplay(display);
+  XSetErrorHandler(previous);
   return picture;
 }
 

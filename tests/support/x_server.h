@@ -23,7 +23,8 @@ class PrivateXServer {
   static constexpr int kWidth = 1024;
   static constexpr int kHeight = 768;
 
-  PrivateXServer();
+  // A screen of width by height pixels.
+  explicit PrivateXServer(int width = kWidth, int height = kHeight);
   ~PrivateXServer();
   PrivateXServer(const PrivateXServer&) = delete;
   PrivateXServer& operator=(const PrivateXServer&) = delete;
