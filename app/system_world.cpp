@@ -35,6 +35,8 @@ std::vector<FoundEntry> SystemWorld::MarkersInAnyCase(const std::string& marker)
 
 bool SystemWorld::IsNotFound(int errorCode) { return platform::IsNotFound(errorCode); }
 
+bool SystemWorld::IsNameTaken(int errorCode) { return platform::IsNameTaken(errorCode); }
+
 void SystemWorld::TellNote(const std::string& note) { ui::TellCause(note); }
 
 void SystemWorld::ShowFailureMessage(const std::string& text, const std::string& cause) {

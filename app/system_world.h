@@ -19,6 +19,7 @@ class SystemWorld final : public World {
   FoundEntry EntryOnDisk(const std::string& name) override;
   std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) override;
   bool IsNotFound(int errorCode) override;
+  bool IsNameTaken(int errorCode) override;
   void TellNote(const std::string& note) override;
   void ShowFailureMessage(const std::string& text, const std::string& cause) override;
 };

@@ -49,20 +49,33 @@ void RefuseNameTakenInAnotherCase(World& world, const std::string& from, const s
   }
 }
 
+// Raises the failure being handled again, with the note that the folder
+// standing under the parking name claims current too, where one stands.
+// Called from a handler only.
+[[noreturn]] void RethrowWithClaimedTwiceNote(World& world, const std::string& marker,
+                                              SetNumber current, const Exception& error) {
+  const FoundEntry taken = world.EntryOnDisk(SetFolderName(current));
+  if (taken.kind != EntryKind::kFolder) throw;
+  const std::string spelled = MarkerAsSpelled(world.MarkersInAnyCase(marker), marker);
+  throw Exception(error.Message() + " (" + ClaimedTwiceNote(spelled, taken.name, current) + ")",
+                  error.Address());
+}
+
 // Runs park, a step of parking Lev under the name of its marker's set
-// (which marker names). Where it fails with a folder standing under that
+// (which marker names). Where it fails because a folder stands under that
 // name, the folder claims the set too, and the cause says so: only the
-// player can tell which of the two is wrong.
+// player can tell which of the two is wrong. A rename that failed for
+// another reason (an I/O error, say, that left a file system's placeholder
+// for a rename without no-replace standing) has no claim to tell.
 template <class Park>
 void WithClaimedTwiceNote(World& world, const std::string& marker, SetNumber current, Park park) {
   try {
     park();
+  } catch (const EInOutError& error) {
+    if (!world.IsNameTaken(error.ErrorCode())) throw;
+    RethrowWithClaimedTwiceNote(world, marker, current, error);
   } catch (const Exception& error) {
-    const FoundEntry taken = world.EntryOnDisk(SetFolderName(current));
-    if (taken.kind != EntryKind::kFolder) throw;
-    const std::string spelled = MarkerAsSpelled(world.MarkersInAnyCase(marker), marker);
-    throw Exception(error.Message() + " (" + ClaimedTwiceNote(spelled, taken.name, current) + ")",
-                    error.Address());
+    RethrowWithClaimedTwiceNote(world, marker, current, error);
   }
 }
 

@@ -56,6 +56,10 @@ class World {
   // marker is not there.
   virtual bool IsNotFound(int errorCode) = 0;
 
+  // Whether errorCode, of an EInOutError that RenameNoReplace raised, says
+  // something already stands under the new name.
+  virtual bool IsNameTaken(int errorCode) = 0;
+
   // Tells the user, once a switch has gone through, what will stop the next.
   virtual void TellNote(const std::string& note) = 0;
 

@@ -60,6 +60,10 @@ class ReadOnlyFile {
 // folder on its path does not exist.
 bool IsNotFound(int errorCode);
 
+// Whether errorCode, of an EInOutError that RenameNoReplace raised, says
+// that something already stands under the new name.
+bool IsNameTaken(int errorCode);
+
 // The path of the program's executable file, however long: the system's
 // word for it, or where the system cannot tell (Linux without /proc) the
 // path or PATH name the program was started by. Raises EInOutError when

@@ -188,6 +188,8 @@ void ReadOnlyFile::CloseQuietly(Handle handle) noexcept { close(static_cast<int>
 
 bool IsNotFound(int errorCode) { return errorCode == ENOENT || errorCode == ENOTDIR; }
 
+bool IsNameTaken(int errorCode) { return errorCode == EEXIST || errorCode == ENOTEMPTY; }
+
 std::string ProgramPath() {
   if (auto path = PathFromProc()) return *path;
   const int procError = errno;

@@ -53,6 +53,10 @@ bool IsNotFound(int errorCode) {
   return errorCode == ERROR_FILE_NOT_FOUND || errorCode == ERROR_PATH_NOT_FOUND;
 }
 
+bool IsNameTaken(int errorCode) {
+  return errorCode == ERROR_ALREADY_EXISTS || errorCode == ERROR_FILE_EXISTS;
+}
+
 std::string ProgramPath() {
   // A path that fills the buffer may have been cut short: try a bigger one.
   for (std::string path(MAX_PATH, '\0');; path.resize(path.size() * 2)) {

@@ -101,6 +101,7 @@ class FakeWorld final : public World {
   }
 
   bool IsNotFound(int errorCode) override { return errorCode == 2; }
+  bool IsNameTaken(int errorCode) override { return errorCode == 17; }
 
   void TellNote(const std::string& note) override { notes.push_back(note); }
 
