@@ -25,11 +25,15 @@ const std::map<std::string, std::string> kNothingRenamed = {};
 const std::map<std::string, std::string> kSwitchedTo2 = {{"Lev1", "Lev"}, {"Lev", "Lev2"}};
 const std::map<std::string, std::string> kLeftParked = {{"Lev1", "Lev"}};
 
-// Whether strace's log shows a call of that name failed on purpose.
-bool Injected(const std::string& log, const std::string& call) {
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with(call + "(") && line.ends_with("(INJECTED)")) return true;
+// Whether strace's log shows a call of one of those names (as -e inject
+// lists them: "newfstatat,mkdir") failed on purpose.
+bool Injected(const std::string& log, const std::string& calls) {
+  std::istringstream names(calls);
+  for (std::string call; std::getline(names, call, ',');) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with(call + "(") && line.ends_with("(INJECTED)")) return true;
+    }
   }
   return false;
 }
@@ -44,7 +48,10 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
     int exitCode;
     std::map<std::string, std::string> renamed;  // new name -> old name
     std::string says;                            // what the failed run says, among other things
-    Tree extra = {};                             // entries beside the game folder's
+    Tree extra = {};  // entries beside the game folder's, or in their place
+    // A second fault, CALLS:FAULT, for the calls on the parking name Lev1
+    // (the first fault is then made on those calls only).
+    std::string onParkingName = "";
   } cases[] = {
       {"openat", "error=EACCES", true, "2", 11, kNothingRenamed,
        Said("Lev/Levset.xdt: cannot open: Permission denied\n")},
@@ -54,6 +61,9 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
        Said("Lev/Levset.xdt: cannot close: Input/output error\n")},
       // An interrupted read is tried again.
       {"read", "error=EINTR:when=1", true, "2", 0, kSwitchedTo2, ""},
+      // And once the marker has been read to its end, its end is no
+      // interrupted read: here a marker without a line end, read to the end.
+      {"read", "error=EINTR:when=1", true, "2", 0, kSwitchedTo2, "", {{kActiveMarker, "1"}}},
       {"renameat2", "error=EACCES:when=1", false, "2", 11, kNothingRenamed,  // parking
        Said("cannot rename Lev to Lev1: Permission denied\n")},
       // Activating fails: the parked set goes back.
@@ -77,12 +87,24 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
        kNothingRenamed,
        Said("cannot rename Lev to Lev1: File exists\n"),
        {{"Lev1", kSubfolder}}},
+      // Nor when the look at the parking name fails (here an empty folder
+      // there cannot be looked at, or claimed, for an I/O error): the run
+      // fails for that error and nothing is replaced.
+      {"renameat2",
+       "error=EINVAL",
+       false,
+       "2",
+       11,
+       kNothingRenamed,
+       Said("cannot rename Lev to Lev1: Input/output error\n"),
+       {{"Lev1", kSubfolder}},
+       "newfstatat,statx,lstat,stat,mkdir,mkdirat:error=EIO"},
   };
   for (const auto& c : cases) {
     const std::string inject = std::string(c.call) + ":" + c.fault;
-    SCOPED_TRACE(inject + ", argument " + c.argument);
+    SCOPED_TRACE(inject + " " + c.onParkingName + ", argument " + c.argument);
     Tree before = kGameFolder;
-    before.insert(c.extra.begin(), c.extra.end());
+    for (const auto& [path, bytes] : c.extra) before[path] = bytes;
     const GameFolder game(before);
     const TempFolder logFolder;
     const std::string log = (logFolder.Path() / "strace.log").string();
@@ -93,6 +115,9 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
       const auto marker = std::filesystem::canonical(game.Path()) / kActiveMarker;
       command.insert(command.end(), {"-P", marker.string()});
     }
+    if (!c.onParkingName.empty()) {
+      command.insert(command.end(), {"-e", "inject=" + c.onParkingName, "-P", "Lev1"});
+    }
     command.insert(command.end(), {LEVELSWAP_PROGRAM, c.argument});
     Program program(WithoutDisplay({command,
                                     game.Path(),
@@ -100,6 +125,10 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
                                     {{"ASAN_OPTIONS", "detect_leaks=0"}}}));
     EXPECT_EQ(program.Wait(), c.exitCode) << program.Output();
     EXPECT_TRUE(Injected(ReadFile(log), c.call)) << ReadFile(log);
+    if (!c.onParkingName.empty()) {
+      const std::string calls = c.onParkingName.substr(0, c.onParkingName.find(':'));
+      EXPECT_TRUE(Injected(ReadFile(log), calls)) << ReadFile(log);
+    }
     if (c.exitCode == 0) {
       EXPECT_EQ(program.Output(), "");
     } else {
@@ -139,7 +168,9 @@ int CallsListing(const std::string& layout) {
 // A parked marker is read with the calls that reading it safely takes and
 // no more: open (without blocking, so a FIFO is never waited on), fstat
 // (only a regular file is read), one read, close. Counted as what 32 more
-// sets add, so that the start-up's calls drop out.
+// sets add, so that the start-up's calls drop out. A bound on the cost
+// only: that every marker is read, and what the listing makes of it, the
+// listing's own tests hold (set_listing_test.cpp).
 TEST(FaultInjection, ListReadsEachMarkerInFourCalls) {
   if (!StraceWorks()) GTEST_SKIP() << LEVELSWAP_STRACE << " cannot trace here";
   std::string layout = "Lev:0";
