@@ -126,6 +126,13 @@ const Starter kInTheBackground = {
     "/usr/bin/perl", "-e",
     "$SIG{TTIN} = 'IGNORE'; my $pid = fork // die; if (!$pid) { setpgrp(0, 0) or die; "
     "exec @ARGV or die } waitpid($pid, 0); exit($? >> 8)"};
+// Through a symbolic link in a folder of its own, whose ../lib holds no
+// module: the module is looked for beside the file the link leads to.
+const Starter kThroughALinkElsewhere = {"/bin/sh", "-c",
+                                        "link=${1%/bin/*}/elsewhere/bin/levelswap && "
+                                        "mkdir -p \"${link%/*}\" && ln -s \"$1\" \"$link\" && "
+                                        "shift && exec \"$link\" \"$@\"",
+                                        "sh"};
 const Starter kWithoutProcThroughPath = {
     "/usr/bin/unshare",
     "-m",
@@ -163,19 +170,15 @@ std::vector<std::string> CommandOf(const Row& row, const Installation& installat
 
 // Hiding /proc takes root, for the mount namespace, and a sanitized
 // program's runtime reads /proc itself (its stack bounds among others):
-// rows that hide it are left out where it cannot be done, and say so.
-bool LeftOutHere(const Row& row) {
-  if (row.startedBy.empty() || !row.startedBy[0].ends_with("unshare")) return false;
-  const char* why = geteuid() != 0        ? "hiding /proc takes root"
-                    : LEVELSWAP_SANITIZED ? "the sanitizers' runtime needs /proc"
-                                          : nullptr;
-  if (why) std::cout << "[ SKIPPED  ] " << row.what << ": " << why << "\n";
-  return why != nullptr;
+// why the runs that hide it cannot be made here, or nothing.
+const char* WhyProcCannotBeHidden() {
+  return geteuid() != 0        ? "hiding /proc takes root"
+         : LEVELSWAP_SANITIZED ? "the sanitizers' runtime needs /proc"
+                               : nullptr;
 }
 
 void RunRow(const Row& row) {
   SCOPED_TRACE(row.what);
-  if (LeftOutHere(row)) return;
   GameFolder game;
   if (row.prepare) row.prepare(game.Path());
   const Installation installation(row.module, row.moduleCutAt);
@@ -369,9 +372,45 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .exitCode = 11,
        .activeSet = "1",
        .said = "cannot rename Lev7 to Lev"},
-      // Without /proc the program goes by the name it was started by: the
-      // failure message keeps its title, its window and its exit code, and
-      // the report names the program.
+      // Started through a link from another folder, the program finds its
+      // module beside the file it is, and shows its window.
+      {.what = "started through a link in another folder, failure message in its window",
+       .arguments = {"7"},
+       .display = Display::kAnswered,
+       .window = kProgramTitle,
+       .startedBy = kThroughALinkElsewhere,
+       .exitCode = 11,
+       .activeSet = "1"},
+  };
+  // The display lost while it is being opened or soon after, at each of the
+  // program's first writes to it: still the failure message's 11 (its text
+  // on standard error), or the report and 1 under the prompt.
+  for (int writes = 1; writes <= 5; ++writes) {
+    const std::string cut = " after " + std::to_string(writes) + " writes";
+    rows.push_back({.what = "display cut" + cut + ", failure",
+                    .arguments = {"7"},
+                    .display = Display::kCutByProxy,
+                    .exitCode = 11,
+                    .activeSet = "1",
+                    .said = kFailureText,
+                    .clientWrites = writes});
+    rows.push_back({.what = "display cut" + cut + ", prompt",
+                    .display = Display::kCutByProxy,
+                    .exitCode = 1,
+                    .activeSet = "1",
+                    .said = kReportTitle,
+                    .clientWrites = writes});
+  }
+  for (const Row& row : rows) RunRow(row);
+}
+
+// Without /proc, as in a chroot, the program goes by the name it was
+// started by.
+TEST(BoundedRuns, WithoutProcEndWithTheirOwnExitCodes) {
+  if (const char* why = WhyProcCannotBeHidden()) GTEST_SKIP() << why;
+  const Row rows[] = {
+      // The failure message keeps its title, its window and its exit code,
+      // and the report names the program.
       {.what = "no /proc, failure message",
        .arguments = {"7"},
        .startedBy = kWithoutProc,
@@ -397,6 +436,13 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .exitCode = 11,
        .activeSet = "1",
        .said = Said(kFailureText)},
+      {.what = "no /proc, started through PATH, failure message in its window",
+       .arguments = {"7"},
+       .display = Display::kAnswered,
+       .window = kProgramTitle,
+       .startedBy = kWithoutProcThroughPath,
+       .exitCode = 11,
+       .activeSet = "1"},
       {.what = "no /proc, error report",
        .arguments = {"abc"},
        .startedBy = kWithoutProc,
@@ -404,25 +450,6 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .activeSet = "1",
        .said = ReportStart("EConvertError", "levelswap")},
   };
-  // The display lost while it is being opened or soon after, at each of the
-  // program's first writes to it: still the failure message's 11 (its text
-  // on standard error), or the report and 1 under the prompt.
-  for (int writes = 1; writes <= 5; ++writes) {
-    const std::string cut = " after " + std::to_string(writes) + " writes";
-    rows.push_back({.what = "display cut" + cut + ", failure",
-                    .arguments = {"7"},
-                    .display = Display::kCutByProxy,
-                    .exitCode = 11,
-                    .activeSet = "1",
-                    .said = kFailureText,
-                    .clientWrites = writes});
-    rows.push_back({.what = "display cut" + cut + ", prompt",
-                    .display = Display::kCutByProxy,
-                    .exitCode = 1,
-                    .activeSet = "1",
-                    .said = kReportTitle,
-                    .clientWrites = writes});
-  }
   for (const Row& row : rows) RunRow(row);
 }
 
@@ -459,16 +486,19 @@ TEST(BoundedRuns, DialogModuleThatCannotLoadLeavesTheRunItsOwnEnd) {
     const char* what;
     Module module;
     std::size_t cutAt;
-    const char* reason;  // after the module's path
+    std::string reason;  // after the module's path
   } modules[] = {
-      {"cut just after its ELF header", Module::kCutShort, sizeof(Elf64_Ehdr), "file too short"},
+      {"cut just after its ELF header", Module::kCutShort, sizeof(Elf64_Ehdr),
+       ModuleCutShort("its program headers", extent.headersEnd)},
       {"cut in its program headers", Module::kCutShort,
-       (sizeof(Elf64_Ehdr) + extent.headersEnd) / 2, "file too short"},
+       (sizeof(Elf64_Ehdr) + extent.headersEnd) / 2,
+       ModuleCutShort("its program headers", extent.headersEnd)},
       {"cut just after its program headers", Module::kCutShort, extent.headersEnd,
-       "file too short"},
-      {"cut in its segments", Module::kCutShort, extent.segmentsEnd / 2, "file too short"},
+       ModuleCutShort("its segments", extent.segmentsEnd)},
+      {"cut in its segments", Module::kCutShort, extent.segmentsEnd / 2,
+       ModuleCutShort("its segments", extent.segmentsEnd)},
       {"cut a byte before its segments end", Module::kCutShort, extent.segmentsEnd - 1,
-       "file too short"},
+       ModuleCutShort("its segments", extent.segmentsEnd)},
       {"a folder", Module::kFolder, 0, "cannot read file data: Is a directory"},
       {"the program in its place", Module::kForeign, 0,
        "cannot dynamically load position-independent executable"},
@@ -496,7 +526,7 @@ TEST(BoundedRuns, DialogModuleThatCannotLoadLeavesTheRunItsOwnEnd) {
                       .typed = c.onTerminal ? "2\n" : "",
                       .exitCode = c.exitCode,
                       .activeSet = c.activeSet,
-                      .said = std::string("/lib/levelswap/levelswap-dialogs.so: ") + m.reason});
+                      .said = "/lib/levelswap/levelswap-dialogs.so: " + m.reason + ";"});
     }
   }
   // Cut where its segments end, the module is whole to dlopen: the
