@@ -133,6 +133,15 @@ const Starter kThroughALinkElsewhere = {"/bin/sh", "-c",
                                         "mkdir -p \"${link%/*}\" && ln -s \"$1\" \"$link\" && "
                                         "shift && exec \"$link\" \"$@\"",
                                         "sh"};
+// Installed in a folder whose path is longer than the first guess of its
+// length that the program makes.
+const Starter kInstalledDeep = {"/bin/sh", "-c",
+                                "deep=${1%/bin/*}/" + std::string(150, 'd') + "/" +
+                                    std::string(150, 'e') +
+                                    " && mkdir -p \"$deep\" && cp -R \"${1%/bin/*}/bin\" "
+                                    "\"${1%/bin/*}/lib\" \"$deep\" && shift && "
+                                    "exec \"$deep/bin/levelswap\" \"$@\"",
+                                "sh"};
 const Starter kWithoutProcThroughPath = {
     "/usr/bin/unshare",
     "-m",
@@ -379,6 +388,13 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .display = Display::kAnswered,
        .window = kProgramTitle,
        .startedBy = kThroughALinkElsewhere,
+       .exitCode = 11,
+       .activeSet = "1"},
+      {.what = "installed where its path is over 256 characters, failure message in its window",
+       .arguments = {"7"},
+       .display = Display::kAnswered,
+       .window = kProgramTitle,
+       .startedBy = kInstalledDeep,
        .exitCode = 11,
        .activeSet = "1"},
   };

@@ -48,6 +48,7 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
       // The line is ended then, so that what comes next starts a line of its own.
       {"the end of input cancels", nullptr, "\x04", 0, "0", TerminalPrompt("0 1 2") + "\r\n"},
       {"a display that cannot be opened", kMissingDisplay, "2\n", 0, "2", TerminalPrompt("0 1 2")},
+      {"an empty display name is none", "", "2\n", 0, "2", TerminalPrompt("0 1 2")},
       {"the failure message is written", nullptr, "5\n", 11, "1", Said(kFailureText) + "\r\n"},
       // Enter alone takes the initial text shown in brackets, as OK on the
       // untouched field does; blanks are typed text.
@@ -75,6 +76,10 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
       EXPECT_EQ(game.ActiveSet(), c.activeSet);
     }
     EXPECT_NE(program.Output().find(c.shown), std::string::npos) << program.Output();
+    // Where no display is named, no window was tried: nothing is said of one.
+    if (c.display == nullptr || *c.display == '\0') {
+      EXPECT_TRUE(program.Output().starts_with(kPromptCaption)) << program.Output();
+    }
   }
 }
 

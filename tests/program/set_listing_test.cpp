@@ -217,6 +217,9 @@ TEST(SetListing, ListsByNameWhereTheFolderCannotBeRead) {
   const fs::path game = top.Path() / "game";
   // The first and the last set number too: every name is looked for.
   WriteTree(game, TreeOf(ParseLayout("Lev:1 Lev0:0 LEV2:2 Lev7:7 Lev255:255")));
+  // A link to a folder is a set folder, found by name too.
+  WriteTree(game, {{"Store8", kSubfolder}, {"Store8/" + std::string(kMarker), "8\r\n"}});
+  fs::create_directory_symlink("Store8", game / "Lev8");
   std::vector<std::string> command = {LEVELSWAP_PROGRAM, "--list"};
   if (geteuid() == 0) {
     for (const auto& entry : fs::recursive_directory_iterator(game))
@@ -235,6 +238,7 @@ TEST(SetListing, ListsByNameWhereTheFolderCannotBeRead) {
             "*   1  Lev      (active)\n"
             "    2  LEV2\n"
             "    7  Lev7\n"
+            "    8  Lev8\n"
             "  255  Lev255\n" +
                 Said(kFolderUnreadableNote) + "\n");
 }

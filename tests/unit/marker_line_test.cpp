@@ -75,6 +75,9 @@ TEST(MarkerLine, CauseShowsWhatTheEyeCannotSee) {
       {"line feed alone after blanks around a number", " 7 \n",
        "its first line \" 7 \\n\" is not a set number (it ends in a line feed alone: write "
        "markers with CR LF, e.g. printf '7\\r\\n')"},
+      {"line feed alone after a tab and a number", "\t7\n",
+       "its first line \"\\t7\\n\" is not a set number (it ends in a line feed alone: write "
+       "markers with CR LF, e.g. printf '7\\r\\n')"},
       {"line feed alone after no number", "seven\n",
        "its first line \"seven\\n\" is not a set number (it ends in a line feed alone: write "
        "markers with CR LF, e.g. printf '4\\r\\n')"},
