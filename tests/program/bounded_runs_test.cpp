@@ -509,6 +509,8 @@ TEST(BoundedRuns, DialogModuleThatCannotLoadLeavesTheRunItsOwnEnd) {
       {"cut in its program headers", Module::kCutShort,
        (sizeof(Elf64_Ehdr) + extent.headersEnd) / 2,
        ModuleCutShort("its program headers", extent.headersEnd)},
+      {"cut a byte before its program headers end", Module::kCutShort, extent.headersEnd - 1,
+       ModuleCutShort("its program headers", extent.headersEnd)},
       {"cut just after its program headers", Module::kCutShort, extent.headersEnd,
        ModuleCutShort("its segments", extent.segmentsEnd)},
       {"cut in its segments", Module::kCutShort, extent.segmentsEnd / 2,

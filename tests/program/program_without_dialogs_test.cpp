@@ -76,9 +76,11 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
       EXPECT_EQ(game.ActiveSet(), c.activeSet);
     }
     EXPECT_NE(program.Output().find(c.shown), std::string::npos) << program.Output();
-    // Where no display is named, no window was tried: nothing is said of one.
+    // Where no display is named, no window was tried: nothing is said of
+    // one, and the caption stands on a line of its own.
     if (c.display == nullptr || *c.display == '\0') {
-      EXPECT_TRUE(program.Output().starts_with(kPromptCaption)) << program.Output();
+      EXPECT_TRUE(program.Output().starts_with(std::string(kPromptCaption) + "\r\n"))
+          << program.Output();
     }
   }
 }
