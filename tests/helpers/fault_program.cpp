@@ -1,6 +1,7 @@
 // Faults on purpose, after putting the program's error handling in place, so
 // the tests can see each kind of fault reported: the first argument names
 // the fault. Ends with 2 when it names none.
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -17,6 +18,21 @@ int WriteNull() {
   volatile int* volatile nowhere = nullptr;
   *nowhere = 1;
   return 0;
+}
+
+// The top page of the address space, which no program may read: the
+// kernel's on 64-bit Linux (which reports the read as one the page's
+// protection refused), nothing mapped for a 32-bit program.
+int ReadTopPage() {
+  volatile int* volatile top = reinterpret_cast<int*>(~std::uintptr_t{0} & ~std::uintptr_t{4095});
+  return *top;
+}
+
+// A call through a pointer that leads to no code: the fault is in fetching
+// the instruction there.
+int CallNowhere() {
+  int (*volatile nowhere)() = reinterpret_cast<int (*)()>(std::uintptr_t{16});
+  return nowhere();
 }
 
 // Both volatile: gcc turns a division of a known 1 into comparisons.
@@ -55,6 +71,8 @@ struct NamedFault {
 constexpr NamedFault kFaults[] = {
     {"read-null", ReadNull},
     {"write-null", WriteNull},
+    {"read-top", ReadTopPage},
+    {"call-nowhere", CallNowhere},
     {"divide", DivideByZero},
     {"stack",
      [] {

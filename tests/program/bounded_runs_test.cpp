@@ -164,6 +164,22 @@ const Starter kInTheBackground = {
 // With its address space limited to 1 GiB, as ulimit -v or a container
 // limits it.
 const Starter kInOneGiB = {"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$@\"", "sh"};
+// Through a symbolic link in a folder of its own, whose ../lib holds no
+// module: the module is looked for beside the file the link leads to.
+const Starter kThroughALinkElsewhere = {"/bin/sh", "-c",
+                                        "link=${1%/bin/*}/elsewhere/bin/levelswap && "
+                                        "mkdir -p \"${link%/*}\" && ln -s \"$1\" \"$link\" && "
+                                        "shift && exec \"$link\" \"$@\"",
+                                        "sh"};
+// Installed in a folder whose path is longer than the first guess of its
+// length that the program makes.
+const Starter kInstalledDeep = {"/bin/sh", "-c",
+                                "deep=${1%/bin/*}/" + std::string(150, 'd') + "/" +
+                                    std::string(150, 'e') +
+                                    " && mkdir -p \"$deep\" && cp -R \"${1%/bin/*}/bin\" "
+                                    "\"${1%/bin/*}/lib\" \"$deep\" && shift && "
+                                    "exec \"$deep/bin/levelswap\" \"$@\"",
+                                "sh"};
 const Starter kWithoutProcThroughPath = {
     "/usr/bin/unshare",
     "-m",
@@ -201,25 +217,23 @@ std::vector<std::string> CommandOf(const Row& row, const Installation& installat
 }
 
 // Hiding /proc takes root, for the mount namespace, and a sanitized
-// program's runtime reads /proc itself (its stack bounds among others);
-// the sanitizers' shadow memory alone takes more address space than 1 GiB:
-// rows that do either are left out where they cannot be done, and say so.
-bool LeftOutHere(const Row& row) {
-  const char* why = nullptr;
-  if (row.startedBy == kInOneGiB && LEVELSWAP_SANITIZED) {
-    why = "the sanitizers' shadow memory does not fit in 1 GiB";
-  } else if (!row.startedBy.empty() && row.startedBy[0].ends_with("unshare")) {
-    why = geteuid() != 0        ? "hiding /proc takes root"
-          : LEVELSWAP_SANITIZED ? "the sanitizers' runtime needs /proc"
-                                : nullptr;
-  }
-  if (why) std::cout << "[ SKIPPED  ] " << row.what << ": " << why << "\n";
-  return why != nullptr;
+// program's runtime reads /proc itself (its stack bounds among others):
+// why the runs that hide it cannot be made here, or nothing.
+const char* WhyProcCannotBeHidden() {
+  return geteuid() != 0        ? "hiding /proc takes root"
+         : LEVELSWAP_SANITIZED ? "the sanitizers' runtime needs /proc"
+                               : nullptr;
+}
+
+// The module's rows run directly and in 1 GiB, except under the
+// sanitizers, whose shadow memory alone takes more address space than that.
+std::vector<const Starter*> StartersOfModuleRows() {
+  if (LEVELSWAP_SANITIZED) return {&kDirectly};
+  return {&kDirectly, &kInOneGiB};
 }
 
 void RunRow(const Row& row) {
   SCOPED_TRACE(row.what);
-  if (LeftOutHere(row)) return;
   GameFolder game;
   if (row.prepare) row.prepare(game.Path());
   const Installation installation(row.module, row.moduleCutAt);
@@ -303,6 +317,14 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .exitCode = 11,
        .activeSet = "1",
        .said = kFailureText},
+      // Under the error report, the report is then written on standard error.
+      {.what = "display lost under the error report",
+       .arguments = {"abc"},
+       .display = Display::kLostWhileShown,
+       .window = kReportTitle,
+       .exitCode = 1,
+       .activeSet = "1",
+       .said = std::string(kReportTitle) + "\n" + ReportStart("EConvertError", "levelswap")},
       {.what = "display lost under the set prompt",
        .display = Display::kLostWhileShown,
        .window = kPromptCaption,
@@ -416,9 +438,52 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .exitCode = 11,
        .activeSet = "1",
        .said = "cannot rename Lev7 to Lev"},
-      // Without /proc the program goes by the name it was started by: the
-      // failure message keeps its title, its window and its exit code, and
-      // the report names the program.
+      // Started through a link from another folder, the program finds its
+      // module beside the file it is, and shows its window.
+      {.what = "started through a link in another folder, failure message in its window",
+       .arguments = {"7"},
+       .display = Display::kAnswered,
+       .window = kProgramTitle,
+       .startedBy = kThroughALinkElsewhere,
+       .exitCode = 11,
+       .activeSet = "1"},
+      {.what = "installed where its path is over 256 characters, failure message in its window",
+       .arguments = {"7"},
+       .display = Display::kAnswered,
+       .window = kProgramTitle,
+       .startedBy = kInstalledDeep,
+       .exitCode = 11,
+       .activeSet = "1"},
+  };
+  // The display lost while it is being opened or soon after, at each of the
+  // program's first writes to it: still the failure message's 11 (its text
+  // on standard error), or the report and 1 under the prompt.
+  for (int writes = 1; writes <= 5; ++writes) {
+    const std::string cut = " after " + std::to_string(writes) + " writes";
+    rows.push_back({.what = "display cut" + cut + ", failure",
+                    .arguments = {"7"},
+                    .display = Display::kCutByProxy,
+                    .exitCode = 11,
+                    .activeSet = "1",
+                    .said = kFailureText,
+                    .clientWrites = writes});
+    rows.push_back({.what = "display cut" + cut + ", prompt",
+                    .display = Display::kCutByProxy,
+                    .exitCode = 1,
+                    .activeSet = "1",
+                    .said = kReportTitle,
+                    .clientWrites = writes});
+  }
+  for (const Row& row : rows) RunRow(row);
+}
+
+// Without /proc, as in a chroot, the program goes by the name it was
+// started by.
+TEST(BoundedRuns, WithoutProcEndWithTheirOwnExitCodes) {
+  if (const char* why = WhyProcCannotBeHidden()) GTEST_SKIP() << why;
+  const Row rows[] = {
+      // The failure message keeps its title, its window and its exit code,
+      // and the report names the program.
       {.what = "no /proc, failure message",
        .arguments = {"7"},
        .startedBy = kWithoutProc,
@@ -444,6 +509,13 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .exitCode = 11,
        .activeSet = "1",
        .said = Said(kFailureText)},
+      {.what = "no /proc, started through PATH, failure message in its window",
+       .arguments = {"7"},
+       .display = Display::kAnswered,
+       .window = kProgramTitle,
+       .startedBy = kWithoutProcThroughPath,
+       .exitCode = 11,
+       .activeSet = "1"},
       {.what = "no /proc, error report",
        .arguments = {"abc"},
        .startedBy = kWithoutProc,
@@ -451,25 +523,6 @@ TEST(BoundedRuns, EndWithTheirOwnExitCodes) {
        .activeSet = "1",
        .said = ReportStart("EConvertError", "levelswap")},
   };
-  // The display lost while it is being opened or soon after, at each of the
-  // program's first writes to it: still the failure message's 11 (its text
-  // on standard error), or the report and 1 under the prompt.
-  for (int writes = 1; writes <= 5; ++writes) {
-    const std::string cut = " after " + std::to_string(writes) + " writes";
-    rows.push_back({.what = "display cut" + cut + ", failure",
-                    .arguments = {"7"},
-                    .display = Display::kCutByProxy,
-                    .exitCode = 11,
-                    .activeSet = "1",
-                    .said = kFailureText,
-                    .clientWrites = writes});
-    rows.push_back({.what = "display cut" + cut + ", prompt",
-                    .display = Display::kCutByProxy,
-                    .exitCode = 1,
-                    .activeSet = "1",
-                    .said = kReportTitle,
-                    .clientWrites = writes});
-  }
   for (const Row& row : rows) RunRow(row);
 }
 
@@ -506,16 +559,21 @@ TEST(BoundedRuns, DialogModuleThatCannotLoadLeavesTheRunItsOwnEnd) {
     const char* what;
     Module module;
     std::size_t cutAt;
-    const char* reason;  // after the module's path
+    std::string reason;  // after the module's path
   } modules[] = {
-      {"cut just after its ELF header", Module::kCutShort, sizeof(Elf64_Ehdr), "file too short"},
+      {"cut just after its ELF header", Module::kCutShort, sizeof(Elf64_Ehdr),
+       ModuleCutShort("its program headers", extent.headersEnd)},
       {"cut in its program headers", Module::kCutShort,
-       (sizeof(Elf64_Ehdr) + extent.headersEnd) / 2, "file too short"},
+       (sizeof(Elf64_Ehdr) + extent.headersEnd) / 2,
+       ModuleCutShort("its program headers", extent.headersEnd)},
+      {"cut a byte before its program headers end", Module::kCutShort, extent.headersEnd - 1,
+       ModuleCutShort("its program headers", extent.headersEnd)},
       {"cut just after its program headers", Module::kCutShort, extent.headersEnd,
-       "file too short"},
-      {"cut in its segments", Module::kCutShort, extent.segmentsEnd / 2, "file too short"},
+       ModuleCutShort("its segments", extent.segmentsEnd)},
+      {"cut in its segments", Module::kCutShort, extent.segmentsEnd / 2,
+       ModuleCutShort("its segments", extent.segmentsEnd)},
       {"cut a byte before its segments end", Module::kCutShort, extent.segmentsEnd - 1,
-       "file too short"},
+       ModuleCutShort("its segments", extent.segmentsEnd)},
       // What is no regular file is refused before dlopen opens it, which
       // would wait for ever for a FIFO's writer.
       {"a folder", Module::kFolder, 0, "not a regular file but a folder"},
@@ -544,7 +602,7 @@ TEST(BoundedRuns, DialogModuleThatCannotLoadLeavesTheRunItsOwnEnd) {
   std::vector<Row> rows;
   for (const auto& m : modules) {
     for (const auto& c : commandLines) {
-      for (const Starter* starter : {&kDirectly, &kInOneGiB}) {
+      for (const Starter* starter : StartersOfModuleRows()) {
         rows.push_back({.what = std::string(m.what) + ", " + c.what +
                                 (*starter == kInOneGiB ? ", in 1 GiB" : ""),
                         .arguments = c.arguments,
@@ -556,7 +614,7 @@ TEST(BoundedRuns, DialogModuleThatCannotLoadLeavesTheRunItsOwnEnd) {
                         .startedBy = *starter,
                         .exitCode = c.exitCode,
                         .activeSet = c.activeSet,
-                        .said = std::string("/lib/levelswap/levelswap-dialogs.so: ") + m.reason,
+                        .said = "/lib/levelswap/levelswap-dialogs.so: " + m.reason + ";",
                         .mostMemoryKiB = 64 * 1024});
       }
     }

@@ -103,6 +103,9 @@ struct FaultCase {
 const FaultCase kFaultCases[] = {
     {"read-null", "EAccessViolation", ". Read of address 00000000", "ReadNull"},
     {"write-null", "EAccessViolation", ". Write of address 00000000", "WriteNull"},
+    {"read-top", "EAccessViolation", ". Read of address ", "ReadTopPage"},
+    // The faulting instruction is where the call went: no function holds it.
+    {"call-nowhere", "EAccessViolation", ". Execution of address ", nullptr},
     {"divide", "EDivByZero", "\nDivision by zero.", "DivideByZero"},
     {"stack", "EStackOverflow", "\nStack overflow.", "Overflow"},
     {"illegal", "EExternalException", "\nIllegal instruction.", "ExecuteIllegalInstruction"},

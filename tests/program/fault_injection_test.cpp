@@ -25,11 +25,15 @@ const std::map<std::string, std::string> kNothingRenamed = {};
 const std::map<std::string, std::string> kSwitchedTo2 = {{"Lev1", "Lev"}, {"Lev", "Lev2"}};
 const std::map<std::string, std::string> kLeftParked = {{"Lev1", "Lev"}};
 
-// Whether strace's log shows a call of that name failed on purpose.
-bool Injected(const std::string& log, const std::string& call) {
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with(call + "(") && line.ends_with("(INJECTED)")) return true;
+// Whether strace's log shows a call of one of those names (as -e inject
+// lists them: "newfstatat,mkdir") failed on purpose.
+bool Injected(const std::string& log, const std::string& calls) {
+  std::istringstream names(calls);
+  for (std::string call; std::getline(names, call, ',');) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with(call + "(") && line.ends_with("(INJECTED)")) return true;
+    }
   }
   return false;
 }
@@ -44,11 +48,14 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
     int exitCode;
     std::map<std::string, std::string> renamed;  // new name -> old name
     std::string says;                            // what the failed run says, among other things
-    Tree extra = {};                             // entries beside the game folder's
-    // Calls that fail besides (-e inject=CALL:FAULT), and the entries that
+    Tree extra = {};  // entries beside the game folder's, or in their place
+    // Calls that fail besides (-e inject=CALLS:FAULT), and the entries that
     // their failures leave.
     std::vector<std::string> alsoInject = {};
     Tree left = {};
+    // Where only the calls on that path may fail (-P): the calls that fail
+    // besides would otherwise fail the loader's too.
+    const char* onlyOn = nullptr;
   } cases[] = {
       {"openat", "error=EACCES", true, "2", 11, kNothingRenamed,
        Said("Lev/Levset.xdt: cannot open: Permission denied\n")},
@@ -58,6 +65,9 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
        Said("Lev/Levset.xdt: cannot close: Input/output error\n")},
       // An interrupted read is tried again.
       {"read", "error=EINTR:when=1", true, "2", 0, kSwitchedTo2, ""},
+      // And once the marker has been read to its end, its end is no
+      // interrupted read: here a marker without a line end, read to the end.
+      {"read", "error=EINTR:when=1", true, "2", 0, kSwitchedTo2, "", {{kActiveMarker, "1"}}},
       {"renameat2", "error=EACCES:when=1", false, "2", 11, kNothingRenamed,  // parking
        Said("cannot rename Lev to Lev1: Permission denied\n")},
       // Activating fails: the parked set goes back.
@@ -137,12 +147,26 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
        {},
        {"rename:error=EIO", "rmdir:error=EACCES"},
        {{"Lev1", kSubfolder}}},
+      // Nor when the look at the parking name fails (here an empty folder
+      // there cannot be looked at, or claimed, for an I/O error): the run
+      // fails for that error and nothing is replaced.
+      {"renameat2",
+       "error=EINVAL",
+       false,
+       "2",
+       11,
+       kNothingRenamed,
+       Said("cannot rename Lev to Lev1: Input/output error\n"),
+       {{"Lev1", kSubfolder}},
+       {"newfstatat,statx,lstat,stat,mkdir,mkdirat:error=EIO"},
+       {},
+       "Lev1"},
   };
   for (const auto& c : cases) {
     const std::string inject = std::string(c.call) + ":" + c.fault;
     SCOPED_TRACE(inject + ", argument " + c.argument);
     Tree before = kGameFolder;
-    before.insert(c.extra.begin(), c.extra.end());
+    for (const auto& [path, bytes] : c.extra) before[path] = bytes;
     const GameFolder game(before);
     const TempFolder logFolder;
     const std::string log = (logFolder.Path() / "strace.log").string();
@@ -155,6 +179,7 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
       const auto marker = std::filesystem::canonical(game.Path()) / kActiveMarker;
       command.insert(command.end(), {"-P", marker.string()});
     }
+    if (c.onlyOn) command.insert(command.end(), {"-P", c.onlyOn});
     command.insert(command.end(), {LEVELSWAP_PROGRAM, c.argument});
     Program program(WithoutDisplay({command,
                                     game.Path(),
@@ -162,6 +187,8 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
                                     {{"ASAN_OPTIONS", "detect_leaks=0"}}}));
     EXPECT_EQ(program.Wait(), c.exitCode) << program.Output();
     EXPECT_TRUE(Injected(ReadFile(log), c.call)) << ReadFile(log);
+    for (const std::string& also : c.alsoInject)
+      EXPECT_TRUE(Injected(ReadFile(log), also.substr(0, also.find(':')))) << also;
     if (c.exitCode == 0) {
       EXPECT_EQ(program.Output(), "");
     } else {
@@ -203,7 +230,9 @@ int CallsListing(const std::string& layout) {
 // A parked marker is read with the calls that reading it safely takes and
 // no more: open (without blocking, so a FIFO is never waited on), fstat
 // (only a regular file is read), one read, close. Counted as what 32 more
-// sets add, so that the start-up's calls drop out.
+// sets add, so that the start-up's calls drop out. A bound on the cost
+// only: that every marker is read, and what the listing makes of it, the
+// listing's own tests hold (set_listing_test.cpp).
 TEST(FaultInjection, ListReadsEachMarkerInFourCalls) {
   if (!StraceWorks()) GTEST_SKIP() << LEVELSWAP_STRACE << " cannot trace here";
   std::string layout = "Lev:0";

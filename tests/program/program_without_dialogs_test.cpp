@@ -45,8 +45,10 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
   } cases[] = {
       // The question names the sets found here, which no window shows.
       {"a typed line is the answer", nullptr, "2\n", 0, "2", TerminalPrompt("0 1 2")},
-      {"the end of input cancels", nullptr, "\x04", 0, "0", TerminalPrompt("0 1 2")},
+      // The line is ended then, so that what comes next starts a line of its own.
+      {"the end of input cancels", nullptr, "\x04", 0, "0", TerminalPrompt("0 1 2") + "\r\n"},
       {"a display that cannot be opened", kMissingDisplay, "2\n", 0, "2", TerminalPrompt("0 1 2")},
+      {"an empty display name is none", "", "2\n", 0, "2", TerminalPrompt("0 1 2")},
       {"the failure message is written", nullptr, "5\n", 11, "1", Said(kFailureText) + "\r\n"},
       // Enter alone takes the initial text shown in brackets, as OK on the
       // untouched field does; blanks are typed text.
@@ -74,6 +76,12 @@ TEST(ProgramWithoutDialogs, AsksOnTheTerminalWithoutADisplay) {
       EXPECT_EQ(game.ActiveSet(), c.activeSet);
     }
     EXPECT_NE(program.Output().find(c.shown), std::string::npos) << program.Output();
+    // Where no display is named, no window was tried: nothing is said of
+    // one, and the caption stands on a line of its own.
+    if (c.display == nullptr || *c.display == '\0') {
+      EXPECT_TRUE(program.Output().starts_with(std::string(kPromptCaption) + "\r\n"))
+          << program.Output();
+    }
   }
 }
 
@@ -96,16 +104,20 @@ TEST(ProgramWithoutDialogs, TerminalQuestionNamesTheSetsFoundHere) {
     const char* what;
     const char* layout;
     const char* setsHere;
+    std::vector<std::string> linksToNothing = {};
   } cases[] = {
       {"sets parked and active, a file and a bad marker left aside or kept",
        "Lev:1 Lev0:0 Lev12:12 Lev7=file Lev9:x", "0 1 9 12"},
       {"names in other cases, a look-alike left aside", "LEV:1 lev2:2 Lev012:12", "1 2"},
       {"no Lev", "Lev3:3", "3"},
+      {"a link to nothing left aside", "Lev:1 Lev2:2", "1 2", {"Lev5"}},
       {"no set at all", "Levels:1", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const GameFolder game(TreeOf(ParseLayout(c.layout)));
+    for (const std::string& link : c.linksToNothing)
+      std::filesystem::create_symlink("nowhere", game.Path() / link);
     Program program(WithoutDisplay({{LEVELSWAP_PROGRAM}, game.Path(), {}, true}));
     EXPECT_TRUE(program.WaitForOutput(TerminalPrompt(c.setsHere))) << program.Output();
     program.Type("\x04");

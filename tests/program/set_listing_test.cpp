@@ -235,7 +235,11 @@ TEST(SetListing, ListsByNameWhereTheFolderCannotBeRead) {
   TempFolder top;
   fs::permissions(top.Path(), fs::perms(0711));
   const fs::path game = top.Path() / "game";
-  WriteTree(game, TreeOf(ParseLayout("Lev:1 LEV2:2 Lev7:7")));
+  // The first and the last set number too: every name is looked for.
+  WriteTree(game, TreeOf(ParseLayout("Lev:1 Lev0:0 LEV2:2 Lev7:7 Lev255:255")));
+  // A link to a folder is a set folder, found by name too.
+  WriteTree(game, {{"Store8", kSubfolder}, {"Store8/" + std::string(kMarker), "8\r\n"}});
+  fs::create_directory_symlink("Store8", game / "Lev8");
   std::vector<std::string> command = {LEVELSWAP_PROGRAM, "--list"};
   if (geteuid() == 0) {
     for (const auto& entry : fs::recursive_directory_iterator(game))
@@ -250,7 +254,13 @@ TEST(SetListing, ListsByNameWhereTheFolderCannotBeRead) {
   fs::permissions(game, fs::perms(0755));
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(program.Output(),
-            "* 1  Lev      (active)\n  2  LEV2\n  7  Lev7\n" + Said(kFolderUnreadableNote) + "\n");
+            "    0  Lev0\n"
+            "*   1  Lev      (active)\n"
+            "    2  LEV2\n"
+            "    7  Lev7\n"
+            "    8  Lev8\n"
+            "  255  Lev255\n" +
+                Said(kFolderUnreadableNote) + "\n");
 }
 
 // A full game folder: every set once, numbers lined up under the widest.

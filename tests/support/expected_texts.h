@@ -127,6 +127,13 @@ inline constexpr char kFolderUnreadableNote[] =
     "cannot read the current folder: Permission denied, so only the set folders found by name "
     "are listed";
 
+// Why the Linux program's dialog module cannot be loaded, when the file is
+// cut short: which part of it runs past the end, and the byte where that
+// part ends.
+inline std::string ModuleCutShort(std::string_view part, unsigned long long end) {
+  return "file too short: " + std::string(part) + " end at byte " + std::to_string(end);
+}
+
 // Where the Linux program points for how it is used, as the system's own
 // programs do: after an unrecognized option and after the report of a
 // wanted set that is not a number.

@@ -26,6 +26,7 @@ TEST(CommandLine, FirstArgumentFollowsTheTokenRules) {
       {"LevelSwap.exe \"3", "3"},              // unclosed quote runs to the end
       {"LevelSwap.exe \"3 4", "3 4"},
       {"LevelSwap.exe\t\x01\x1f 9", "9"},  // blanks are codes 1..32
+      {"LevelSwap.exe !3", "!3"},          // and no further: 33 is the first that counts
       {"LevelSwap.exe x\"\"y", "xy"},      // a pair inside a token
       {"LevelSwap.exe\"\"tail 2", "2"},    // the quotes belong to the name
       {"LevelSwap.exe \xA0"

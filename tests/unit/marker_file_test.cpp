@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -113,18 +114,21 @@ TEST(MarkerFile, OpenFailuresAreInOutErrorsWithTheSystemCode) {
   std::filesystem::create_directories(folder.Path() / "Lev" / kMarker);
   std::filesystem::create_directories(folder.Path() / "Empty");
   folder.Write("NotAFolder", "3");
-  const std::filesystem::path missing[] = {
-      folder.Path() / "Nothing" / kMarker,     // no folder
-      folder.Path() / "Empty" / kMarker,       // no file
-      folder.Path() / "Lev" / kMarker,         // a folder in its place
-      folder.Path() / "NotAFolder" / kMarker,  // a file on the path
+  const struct {
+    std::filesystem::path path;
+    int code;
+  } missing[] = {
+      {folder.Path() / "Nothing" / kMarker, ENOENT},      // no folder
+      {folder.Path() / "Empty" / kMarker, ENOENT},        // no file
+      {folder.Path() / "Lev" / kMarker, EISDIR},          // a folder in its place
+      {folder.Path() / "NotAFolder" / kMarker, ENOTDIR},  // a file on the path
   };
-  for (const auto& path : missing) {
+  for (const auto& c : missing) {
     try {
-      platform::ReadMarkerSet(path.string());
-      ADD_FAILURE() << "no error for " << path;
+      platform::ReadMarkerSet(c.path.string());
+      ADD_FAILURE() << "no error for " << c.path;
     } catch (const EInOutError& e) {
-      EXPECT_NE(e.ErrorCode(), 0) << path;
+      EXPECT_EQ(e.ErrorCode(), c.code) << c.path;
     }
   }
 }

@@ -39,6 +39,8 @@ TEST(MarkerLine, CauseShowsWhatTheEyeCannotSee) {
     std::string cause;
   } cases[] = {
       {"plain text", "four\r\n", "its first line \"four\" is not a set number"},
+      // Printable ASCII is shown as it stands, to its last character.
+      {"printable ASCII", " ~7\r\n", "its first line \" ~7\" is not a set number"},
       {"empty", "", "its first line \"\" is not a set number"},
       {"a NUL alone", "\0\r\n"s, "its first line \"\\x00\" is not a set number"},
       {"NUL first, then text", "\0abc\r\n"s, "its first line \"\\x00abc\" is not a set number"},
@@ -56,6 +58,8 @@ TEST(MarkerLine, CauseShowsWhatTheEyeCannotSee) {
        "its first line \"\\xfe\\xff\\x004\\x00\" is not a set number"s + kUtf16},
       {"UTF-16 little-endian, no mark, no number", "a\0b\0\r\0\n\0"s,
        "its first line \"a\\x00b\\x00\" is not a set number"s + kUtf16},
+      {"UTF-16 little-endian, one character", "x\0\r\0\n\0"s,
+       "its first line \"x\\x00\" is not a set number"s + kUtf16},
       {"UTF-8 byte-order mark",
        "\xEF\xBB\xBF"
        "4\r\n",
@@ -70,6 +74,9 @@ TEST(MarkerLine, CauseShowsWhatTheEyeCannotSee) {
        "markers with CR LF, e.g. printf '12\\r\\n')"},
       {"line feed alone after blanks around a number", " 7 \n",
        "its first line \" 7 \\n\" is not a set number (it ends in a line feed alone: write "
+       "markers with CR LF, e.g. printf '7\\r\\n')"},
+      {"line feed alone after a tab and a number", "\t7\n",
+       "its first line \"\\t7\\n\" is not a set number (it ends in a line feed alone: write "
        "markers with CR LF, e.g. printf '7\\r\\n')"},
       {"line feed alone after no number", "seven\n",
        "its first line \"seven\\n\" is not a set number (it ends in a line feed alone: write "

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,6 +29,9 @@ class FakeWorld final : public World {
   std::optional<std::string> promptAnswer;  // nullopt: the prompt is closed
   bool currentFolderFails = false;
   std::set<int> failingRenames;  // 1-based numbers of rename calls that fail
+  // 1-based numbers of rename calls that run out of memory: an error that is
+  // none of the program's own.
+  std::set<int> renamesOutOfMemory;
 
   // What happened.
   int promptsShown = 0;
@@ -72,7 +76,8 @@ class FakeWorld final : public World {
 
   void RenameNoReplace(const std::string& from, const std::string& to) override {
     const auto source = folder_.find(from);
-    if (failingRenames.contains(++renameCalls) || source == folder_.end() || folder_.contains(to)) {
+    if (renamesOutOfMemory.contains(++renameCalls)) throw std::bad_alloc();
+    if (failingRenames.contains(renameCalls) || source == folder_.end() || folder_.contains(to)) {
       Raise<EInOutError>("cannot rename " + from + " to " + to, 17);
     }
     folder_[to] = source->second;
@@ -130,6 +135,7 @@ struct Scenario {
   std::set<int> failingRenames;
   End end;
   const char* after;
+  std::set<int> renamesOutOfMemory = {};
 };
 
 const Scenario kScenarios[] = {
@@ -212,6 +218,23 @@ const Scenario kScenarios[] = {
      {2},
      End::kFailureMessage,
      "Lev:1 Lev2:2"},
+    // An error of another kind inside a phase is that phase failing too.
+    {"parking rename out of memory",
+     "Lev:1 Lev2:2",
+     "2",
+     {},
+     {},
+     End::kFailureMessage,
+     "Lev:1 Lev2:2",
+     {1}},
+    {"activating rename out of memory",
+     "Lev:1 Lev2:2",
+     "2",
+     {},
+     {},
+     End::kFailureMessage,
+     "Lev:1 Lev2:2",
+     {2}},
     {"wanted text is no number", "Lev:1 Lev2:2", "abc", {}, {}, End::kConvertError, "Lev:1 Lev2:2"},
     {"empty prompt answer is no number",
      "Lev:1 Lev2:2",
@@ -284,6 +307,7 @@ TEST_P(SwitchRun, EndsAsTheTableSays) {
   FakeWorld world(ParseLayout(s.before), s.argument);
   world.promptAnswer = s.promptAnswer;
   world.failingRenames = s.failingRenames;
+  world.renamesOutOfMemory = s.renamesOutOfMemory;
 
   std::optional<int> exitCode;
   switch (s.end) {
@@ -370,6 +394,7 @@ TEST(SwitchRunCauses, NameTheEntriesAsTheyStand) {
     const char* before;
     const char* argument;
     std::string cause;
+    std::set<int> renamesOutOfMemory = {};
   } cases[] = {
       {"Lev:1 lEV1:- Lev2:2", "2",
        "cannot rename Lev to Lev1: lEV1 is there, the same name to the game (" +
@@ -383,10 +408,12 @@ TEST(SwitchRunCauses, NameTheEntriesAsTheyStand) {
       {"LEV:x Lev2:2", "2", "LEV/Levset.xdt: its first line \"x\" is not a set number"},
       {"Lev:1 Lev2=file", "2", NotASetFolder("Lev2", "a file")},
       {"Lev:1 LEV2=file", "2", NotASetFolder("LEV2", "a file")},
+      {"Lev:1 Lev2:2", "2", "an unexpected error", {1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
     FakeWorld world(ParseLayout(c.before), c.argument);
+    world.renamesOutOfMemory = c.renamesOutOfMemory;
     EXPECT_EQ(RunSwitch(world), kExitAfterFailureMessage);
     EXPECT_EQ(world.failureCauses, std::vector<std::string>{c.cause});
   }
