@@ -4,6 +4,7 @@
 // wanted set that is no number, how the program is used.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -175,6 +176,8 @@ TEST(FailureCauses, EachFailureSaysWhatFailed) {
        kFailure, Said(NotASetFolder("lev2", "a file") + "\n")},
       {"parking name in use", TreeOf(ParseLayout("Lev:1 Lev1=file Lev2:2")), "2", 11, kFailure,
        Said("cannot rename Lev to Lev1: File exists\n")},
+      {"parking name in use, the set of Lev wanted", TreeOf(ParseLayout("Lev:1 Lev1=file")), "1",
+       11, kFailure, Said("cannot rename Lev to Lev1: File exists\n")},
       {"wanted set not a number", TreeOf(ParseLayout("Lev:1 Lev2:2")), "2a", 1, kReport,
        "'2a' is not a valid integer value.\n" + std::string(kTryHelp) + "\n"},
   };
@@ -231,6 +234,7 @@ TEST(FailureCauses, TheNoteAfterASwitchNamesTheMarkerAsItStandsAndItsFixWorks) {
     Tree markers;  // what Lev5 holds in the marker's place
     bool fifo;     // a FIFO stands under Lev5/Levset.xdt too
     std::string note;
+    bool linkToNothing = false;  // Lev5/Levset.xdt is a link to a file that is not there
   } cases[] = {
       {"no marker", {}, false, MissingMarkerNote("5")},
       {"a marker naming another set",
@@ -241,6 +245,10 @@ TEST(FailureCauses, TheNoteAfterASwitchNamesTheMarkerAsItStandsAndItsFixWorks) {
        {{"Lev5/Levset.xdt", "1\r\n"}},
        false,
        ClaimedSetMarkerNote("1", "5")},
+      {"a marker naming a set parked under two spellings",
+       {{"Lev5/Levset.xdt", "3\r\n"}, {"Lev3", kSubfolder}, {"lev3", kSubfolder}},
+       false,
+       ClaimedSetMarkerNote("3", "5")},
       {"a marker in capitals naming another set",
        {{"Lev5/LEVSET.XDT", "3\r\n"}},
        false,
@@ -275,6 +283,13 @@ TEST(FailureCauses, TheNoteAfterASwitchNamesTheMarkerAsItStandsAndItsFixWorks) {
        "Lev/Levset.xdt is a FIFO, not a marker file" + cannotPark +
            ": move it aside and write the number, e.g. mv Lev/Levset.xdt Lev/Levset.xdt.old && "
            "printf '5\\r\\n' > Lev/Levset.xdt"},
+      {"a link to nothing in the marker's place",
+       {},
+       false,
+       "Lev/Levset.xdt is a link to nothing, not a marker file" + cannotPark +
+           ": move it aside and write the number, e.g. mv Lev/Levset.xdt Lev/Levset.xdt.old && "
+           "printf '5\\r\\n' > Lev/Levset.xdt",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,6 +298,9 @@ TEST(FailureCauses, TheNoteAfterASwitchNamesTheMarkerAsItStandsAndItsFixWorks) {
     const GameFolder game(before);
     if (c.fifo) {
       ASSERT_EQ(mkfifo((game.Path() / "Lev5" / kMarker).c_str(), 0644), 0);
+    }
+    if (c.linkToNothing) {
+      ASSERT_EQ(symlink("gone.xdt", (game.Path() / "Lev5" / kMarker).c_str()), 0);
     }
     Program program(WithoutDisplay({{LEVELSWAP_PROGRAM, "5"}, game.Path()}));
     EXPECT_EQ(program.Wait(), 0);
