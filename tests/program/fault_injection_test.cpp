@@ -56,6 +56,9 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
     // Where only the calls on that path may fail (-P): the calls that fail
     // besides would otherwise fail the loader's too.
     const char* onlyOn = nullptr;
+    // Lev is a link to the set's folder, kept elsewhere: a link is parked
+    // onto a placeholder file, not a folder.
+    bool activeIsALink = false;
   } cases[] = {
       {"openat", "error=EACCES", true, "2", 11, kNothingRenamed,
        Said("Lev/Levset.xdt: cannot open: Permission denied\n")},
@@ -161,6 +164,19 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
        {"newfstatat,statx,lstat,stat,mkdir,mkdirat:error=EIO"},
        {},
        "Lev1"},
+      // A file under the parking name is neither claimed nor replaced.
+      {"renameat2",
+       "error=EINVAL",
+       false,
+       "2",
+       11,
+       kNothingRenamed,
+       Said("cannot rename Lev to Lev1: File exists\n"),
+       {{"Lev1", "not a set"}},
+       {},
+       {},
+       nullptr,
+       true},
   };
   for (const auto& c : cases) {
     const std::string inject = std::string(c.call) + ":" + c.fault;
@@ -168,6 +184,12 @@ TEST(FaultInjection, EveryFailingCallEndsTheRunAsTheReadmeSays) {
     Tree before = kGameFolder;
     for (const auto& [path, bytes] : c.extra) before[path] = bytes;
     const GameFolder game(before);
+    const TempFolder elsewhere;
+    if (c.activeIsALink) {
+      std::filesystem::rename(game.Path() / "Lev", elsewhere.Path() / "Lev");
+      std::filesystem::create_directory_symlink(elsewhere.Path() / "Lev", game.Path() / "Lev");
+      before = ReadTree(game.Path());
+    }
     const TempFolder logFolder;
     const std::string log = (logFolder.Path() / "strace.log").string();
 
