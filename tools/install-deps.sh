@@ -21,6 +21,7 @@ packages=(
   clang-format                             # the style check
   strace                                   # failing system calls injected into the Linux program
   fuse3 fusefat exfat-fuse exfatprogs ntfs-3g dosfstools  # FAT, exFAT and NTFS images mounted through FUSE
+  e2fsprogs mount                          # an ext2 image whose folders list no entry's type
   zsh fish bash-completion                 # the completions, in real shells (bash: with its helpers too)
   hyperfine jq time valgrind               # the bench: process timing, peak memory, instructions
   zip                                      # the Windows zip, written the same for the same files

@@ -49,6 +49,10 @@ const FileSystem kFileSystems[] = {
      true, false},
     {"lowntfs_3g_ignore_case", "truncate -s 64M \"$1\" && mkntfs -F -q -Q \"$1\"",
      "lowntfs-3g -o ignore_case \"$1\" \"$2\"", false, true, true},
+    // Its folders list no entry's type (DT_UNKNOWN), as ext2 made without
+    // the filetype feature, minix or an old XFS do: each entry is looked at.
+    {"ext2_without_types", "truncate -s 8M \"$1\" && mkfs.ext2 -q -O ^filetype \"$1\"",
+     "mount \"$1\" \"$2\"", true, true, false},
 };
 
 void PrintTo(const FileSystem& f, std::ostream* out) { *out << f.name; }
