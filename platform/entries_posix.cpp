@@ -33,7 +33,8 @@ EntryKind KindOfType(unsigned char type) {
 
 }  // namespace
 
-std::vector<FoundEntry> ListedInAnyCase(const std::string& folder, const std::string& name) {
+std::vector<FoundEntry> ListedEntries(const std::string& folder,
+                                      const std::function<bool(std::string_view)>& keep) {
   const std::string unreadable =
       "cannot read " + (folder.empty() ? std::string("the current folder") : folder);
   DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
@@ -41,7 +42,7 @@ std::vector<FoundEntry> ListedInAnyCase(const std::string& folder, const std::st
   std::vector<FoundEntry> found;
   errno = 0;
   while (const dirent* entry = readdir(entries)) {
-    if (SameNameToTheGame(entry->d_name, name))
+    if (keep(entry->d_name))
       found.push_back(
           {entry->d_name, KindOfEntry((folder + entry->d_name).c_str(), entry->d_type)});
     errno = 0;
@@ -49,6 +50,12 @@ std::vector<FoundEntry> ListedInAnyCase(const std::string& folder, const std::st
   const int code = errno;
   closedir(entries);
   if (code != 0) RaiseErrno(unreadable, code);
+  return found;
+}
+
+std::vector<FoundEntry> ListedInAnyCase(const std::string& folder, const std::string& name) {
+  std::vector<FoundEntry> found = ListedEntries(
+      folder, [&name](std::string_view listed) { return SameNameToTheGame(listed, name); });
   std::sort(found.begin(), found.end(),
             [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
   return found;

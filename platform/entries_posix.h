@@ -4,7 +4,9 @@
 // the terminal question find (set_folders_posix.cpp). Linux only.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "levelsets/game_folder.h"
@@ -15,6 +17,14 @@ namespace levelswap::platform {
 // from a listing of the folder (DT_UNKNOWN where the listing does not say).
 // A link counts as what it leads to, or else as a link to nothing.
 EntryKind KindOfEntry(const char* name, unsigned char type);
+
+// The entries that folder (a path ending in '/', or "" for the current
+// folder) lists whose names keep takes, in the order listed, each named as
+// listed, with what it is. Read with readdir rather than std::filesystem,
+// whose locale machinery, linked in statically, would slow every run's
+// start. Raises EInOutError when the folder cannot be read.
+std::vector<FoundEntry> ListedEntries(const std::string& folder,
+                                      const std::function<bool(std::string_view)>& keep);
 
 // The entries that folder (a path ending in '/', or "" for the current
 // folder) lists under name in any case, in the order of their names, each

@@ -1,5 +1,4 @@
 // POSIX (Linux) kernel services.
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -247,17 +246,19 @@ std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) {
 }
 
 std::optional<std::string> FirstParkedSetFolder() {
-  DIR* entries = opendir(".");
-  if (entries == nullptr) return std::nullopt;
-  std::optional<std::pair<SetNumber, std::string>> first;
-  while (const dirent* entry = readdir(entries)) {
-    const auto set = SetOfParkedFolderName(entry->d_name);
-    if (!set || (first && first->first <= *set) ||
-        KindOfEntry(entry->d_name, entry->d_type) != EntryKind::kFolder)
-      continue;
-    first.emplace(*set, entry->d_name);
+  std::vector<FoundEntry> parked;
+  try {
+    parked = ListedEntries(
+        "", [](std::string_view name) { return SetOfParkedFolderName(name).has_value(); });
+  } catch (const EInOutError&) {
+    return std::nullopt;
   }
-  closedir(entries);
+  std::optional<std::pair<SetNumber, std::string>> first;
+  for (const FoundEntry& entry : parked) {
+    const SetNumber set = *SetOfParkedFolderName(entry.name);
+    if (entry.kind == EntryKind::kFolder && (!first || set < first->first))
+      first.emplace(set, entry.name);
+  }
   if (!first) return std::nullopt;
   return first->second;
 }

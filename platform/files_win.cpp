@@ -73,6 +73,15 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
   RaiseSystemError<EInOutError>("cannot rename " + from + " to " + to, code);
 }
 
+namespace {
+
+// What an entry is, from its attributes: Windows names no kind but these.
+EntryKind KindOfAttributes(DWORD attributes) {
+  return attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::kFolder : EntryKind::kFile;
+}
+
+}  // namespace
+
 // The system's search reports the entry's own spelling, so that a parked
 // LEV is put back as LEV. A search also answers to an entry's short 8.3
 // name, which is then no spelling of name: name stays.
@@ -95,7 +104,7 @@ FoundEntry EntryOnDisk(const std::string& name) {
     if (IsNotFound(static_cast<int>(code))) return {name, EntryKind::kMissing};
     RaiseSystemError<EInOutError>("cannot look at " + name, code);
   }
-  return {name, attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::kFolder : EntryKind::kFile};
+  return {name, KindOfAttributes(attributes)};
 }
 
 std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoundCode) {
@@ -107,7 +116,7 @@ std::vector<std::string> PathsInAnotherCase(const std::string& path, int notFoun
 std::vector<FoundEntry> MarkersInAnyCase(const std::string& marker) {
   const DWORD attributes = GetFileAttributesA(marker.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return {};
-  return {{marker, attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::kFolder : EntryKind::kFile}};
+  return {{marker, KindOfAttributes(attributes)}};
 }
 
 std::optional<std::string> FirstParkedSetFolder() { return std::nullopt; }

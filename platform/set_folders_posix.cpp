@@ -1,6 +1,4 @@
-#include <dirent.h>
-#include <errno.h>
-
+#include <string_view>
 #include <utility>
 
 #include "levelsets/errors.h"
@@ -8,41 +6,20 @@
 #include "platform/entries_posix.h"
 #include "platform/files.h"
 #include "platform/marker_file.h"
-#include "platform/posix_api.h"
 #include "platform/set_folders.h"
 
 namespace levelswap::platform {
 namespace {
 
-[[noreturn]] void RaiseFolderUnreadable(int code) {
-  RaiseErrno("cannot read the current folder", code);
-}
-
 // Set folder names in any case, as the game takes them, and the names that
 // only look like one, which the listing flags.
-bool IsListedName(const char* name) {
+bool IsListedName(std::string_view name) {
   return IsActiveFolderName(name) || SetOfParkedFolderName(name) || LookAlikeNote(name);
 }
 
 }  // namespace
 
-// Read with readdir rather than std::filesystem, whose locale machinery,
-// linked in statically, would slow every run's start.
-std::vector<FoundSetFolder> CurrentSetFolders::Found() {
-  DIR* folder = opendir(".");
-  if (folder == nullptr) RaiseFolderUnreadable(errno);
-  std::vector<FoundSetFolder> found;
-  errno = 0;
-  while (const dirent* entry = readdir(folder)) {
-    if (IsListedName(entry->d_name))
-      found.push_back({entry->d_name, KindOfEntry(entry->d_name, entry->d_type)});
-    errno = 0;
-  }
-  const int code = errno;
-  closedir(folder);
-  if (code != 0) RaiseFolderUnreadable(code);
-  return found;
-}
+std::vector<FoundSetFolder> CurrentSetFolders::Found() { return ListedEntries("", IsListedName); }
 
 // Each set folder name asked for as the switch asks for it: seven spellings
 // apiece, and the name itself, a little over 2,000 lstat calls. Where two
