@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix_api.h"
 #include "ui/module_file.h"
 
 namespace levelswap::ui {
@@ -108,13 +109,13 @@ void* LoadModuleFile(const std::string& path, std::string& why) {
   // Opened without waiting: a FIFO would otherwise wait for a writer.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    why = path + ": cannot open: " + std::strerror(errno);
+    why = path + ": cannot open: " + ErrnoText(errno);
     return nullptr;
   }
   void* module = nullptr;
   try {
     struct stat file;
-    why = fstat(fd, &file) != 0 ? std::strerror(errno) : WhyNotLoadable(fd, file);
+    why = fstat(fd, &file) != 0 ? ErrnoText(errno) : WhyNotLoadable(fd, file);
     if (why.empty()) {
       const std::string name = NameForLoading(fd, file, path);
       module = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
